@@ -1,0 +1,41 @@
+#pragma once
+// The byte channel to the EC over its command/status and data ports, the flash-mode
+// handshake and the five follow-mode transfers that relay SPI transactions to the flash.
+#include <cstdint>
+
+#include "flasher/engine/ec_protocol.h"
+
+struct EcChannelState {
+  // Port numbers; callers may save, replace and restore them around an exchange.
+  uint32_t StatusPort = DefaultStatusPort;
+  uint32_t CommandPort = DefaultCommandPort;
+  uint32_t DataPort = DefaultDataPort;
+  // Set when a byte-channel wait ran out: the EC stopped answering, and the channel
+  // sends and reads nothing more until the next run clears it.
+  bool ByteWaitTimedOut = false;
+};
+extern EcChannelState gEcChannel;
+
+// A healthy EC takes each byte within microseconds; a second without an answer means it
+// has stopped answering.
+constexpr uint32_t EcByteWaitLimitMs = 1000;
+// The handshake's waits.
+constexpr uint32_t FlashModePollLimitMs = 300;
+
+// Byte channel. Each returns false (reading 0xFF) once the channel has timed out.
+bool EcWaitOutputFull();
+bool EcWaitInputEmpty();
+bool EcSendCommand(uint8_t command);
+bool EcSendData(uint8_t data);
+uint8_t EcReadData();
+
+// Follow-mode transfers; the argument byte goes to the command port like its sub-command.
+bool FollowStart();
+bool FollowSendCommand(uint8_t opcode);
+bool FollowSendData(uint8_t data);
+uint8_t FollowReadByte();
+bool FollowEnd();
+
+// Asks the EC to enter flash mode. Stores the byte read from the data port (also when
+// no answer came in time); true when the EC answered in time with FlashModeAck.
+bool EnterFlashMode(uint8_t* answer);

@@ -1,0 +1,3 @@
+#include "flasher/engine/flash_run_state.h"
+
+FlashRunState gFlashRun;

@@ -1,0 +1,23 @@
+#pragma once
+// The state of one flash run, shared by the flash procedure, the SPI commands and the
+// checksum tools. Reset at the start of every run; it keeps its final values afterwards.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+constexpr uint32_t BankSize = 0x10000;
+constexpr uint32_t HalfSize = 0x8000;
+
+struct FlashRunState {
+  std::FILE* ImageFile = nullptr;  // opened and closed by the caller of a run
+  uint32_t ImageSize = 0;
+  uint16_t ImageSectorCount = 0;   // image length in 4 KB units, rounded up
+  // One 64 KB bank as two 32 KB halves (offsets 0x0000-0x7FFF and 0x8000-0xFFFF);
+  // allocated per run.
+  std::unique_ptr<uint8_t[]> FlashImage[2];
+  uint8_t BanksLoaded = 0;
+  uint32_t ProgrammedBytes = 0;
+  uint32_t BinChecksum = 0;
+  uint32_t RomChecksum = 0;
+};
+extern FlashRunState gFlashRun;

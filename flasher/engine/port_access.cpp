@@ -1,0 +1,103 @@
+#include "flasher/engine/port_access.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "flasher/engine/port_library_image.h"
+#include "platform/os/process_exit.h"
+#include "platform/os/system_directory.h"
+
+PortAccessState gPortAccess;
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kLibraryFileName = "\\inpout32.dll";
+#else
+constexpr const char* kLibraryFileName = "/inpout32.dll";
+#endif
+
+[[noreturn]] void FailPortLibrary() {
+  std::fputs(PortLibraryFailureText, stdout);
+  os::OrderlyExit(PortLibraryFailureExitCode);
+}
+
+template <typename Proc>
+Proc Lookup(const char* name) {
+  return reinterpret_cast<Proc>(os::FindSymbol(gPortAccess.Module, name));
+}
+
+}  // namespace
+
+std::string PortLibraryPath() { return os::SystemDirectory() + kLibraryFileName; }
+
+void InstallPortLibrary() {
+  std::vector<uint8_t> bytes;
+  const std::string path = PortLibraryPath();
+  if (!LoadCarriedPortLibrary(&bytes)) {
+    throw std::runtime_error("Cannot create file \"" + path + "\". The program carries no port library");
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    throw std::runtime_error("Cannot create file \"" + path + "\". " + std::strerror(errno));
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int writeErrno = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    throw std::runtime_error("Cannot write file \"" + path + "\". " + std::strerror(written ? errno : writeErrno));
+  }
+}
+
+bool OpenPortLibrary() {
+  gPortAccess.Module = os::LoadModule(PortLibraryPath());
+  if (gPortAccess.Module == nullptr) FailPortLibrary();
+
+  gPortAccess.Out32 = Lookup<Out32Proc>("Out32");
+  gPortAccess.Inp32 = Lookup<Inp32Proc>("Inp32");
+  gPortAccess.IsInpOutDriverOpen = Lookup<IsInpOutDriverOpenProc>("IsInpOutDriverOpen");
+  gPortAccess.IsXP64Bit = os::FindSymbol(gPortAccess.Module, "IsXP64Bit");
+  gPortAccess.DlPortWritePortUlong = os::FindSymbol(gPortAccess.Module, "DlPortWritePortUlong");
+  gPortAccess.DlPortReadPortUlong = os::FindSymbol(gPortAccess.Module, "DlPortReadPortUlong");
+
+  // A library without one of the three entry points is as unusable as one that does
+  // not load; the missing one must never be called.
+  if (gPortAccess.Out32 == nullptr || gPortAccess.Inp32 == nullptr || gPortAccess.IsInpOutDriverOpen == nullptr) {
+    gPortAccess.Out32 = nullptr;
+    gPortAccess.Inp32 = nullptr;
+    FailPortLibrary();
+  }
+  if (gPortAccess.IsInpOutDriverOpen() == 0) FailPortLibrary();
+  gPortAccess.PortDriverOpen = true;
+  return true;
+}
+
+void ClosePortLibrary() {
+  if (gPortAccess.Module != nullptr) os::UnloadModule(gPortAccess.Module);
+  // The code behind the bound addresses is gone: later port access must not reach it.
+  gPortAccess.Module = nullptr;
+  gPortAccess.Out32 = nullptr;
+  gPortAccess.Inp32 = nullptr;
+  gPortAccess.IsInpOutDriverOpen = nullptr;
+}
+
+uint8_t PortRead8(uint16_t port) {
+  if (gPortAccess.Inp32 == nullptr) return 0xFF;
+  return static_cast<uint8_t>(gPortAccess.Inp32(port) & 0xFF);
+}
+
+void PortWrite8(uint16_t port, uint8_t value) {
+  if (gPortAccess.Out32 == nullptr) return;
+  gPortAccess.Out32(port, value);
+}
+
+void AttachPortEntryPoints(Inp32Proc inp32, Out32Proc out32, IsInpOutDriverOpenProc isOpen) {
+  gPortAccess = PortAccessState{};
+  gPortAccess.Inp32 = inp32;
+  gPortAccess.Out32 = out32;
+  gPortAccess.IsInpOutDriverOpen = isOpen;
+  gPortAccess.PortDriverOpen = isOpen() != 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The only way the flasher touches I/O ports: through the port I/O library, which the
+// flasher carries inside itself, writes into the system directory and loads from there.
+#include <cstdint>
+#include <string>
+
+#include "flasher/engine/port_library_abi.h"
+#include "platform/os/module_loader.h"
+
+struct PortAccessState {
+  os::ModuleHandle Module = nullptr;
+  Out32Proc Out32 = nullptr;
+  Inp32Proc Inp32 = nullptr;
+  IsInpOutDriverOpenProc IsInpOutDriverOpen = nullptr;
+  // Looked up for completeness, never called.
+  void* IsXP64Bit = nullptr;
+  void* DlPortWritePortUlong = nullptr;
+  void* DlPortReadPortUlong = nullptr;
+  // Set once the library reports its driver open; nothing clears it.
+  bool PortDriverOpen = false;
+};
+extern PortAccessState gPortAccess;
+
+// The message written to standard output when the library cannot be used.
+constexpr const char* PortLibraryFailureText = "Please Check Administrator or InpOut32.DLL !";
+// Exit code when the library cannot be used: 0 would read as a successful flash.
+constexpr int PortLibraryFailureExitCode = 1;
+
+// Full path of the library file in the system directory.
+std::string PortLibraryPath();
+
+// Writes the carried library to PortLibraryPath(), replacing any file there. Throws
+// std::runtime_error naming the file and the reason when it cannot be written.
+void InstallPortLibrary();
+
+// Loads the library from PortLibraryPath() (never by bare name: a library planted beside
+// the program must not run with administrator rights), binds its entry points and tests
+// its driver. On any failure writes PortLibraryFailureText and ends the process through
+// the orderly exit with PortLibraryFailureExitCode; returns true otherwise.
+bool OpenPortLibrary();
+
+// Unloads the library; the port operations then read 0xFF and write nothing.
+void ClosePortLibrary();
+
+// Reads 0xFF and writes nothing while no library is bound.
+uint8_t PortRead8(uint16_t port);
+void PortWrite8(uint16_t port, uint8_t value);
+
+// Binds the three entry points directly, the way native tests attach an in-process
+// simulator through the same C ABI the library exports; marks the driver open.
+void AttachPortEntryPoints(Inp32Proc inp32, Out32Proc out32, IsInpOutDriverOpenProc isOpen);

@@ -1,0 +1,25 @@
+// Identification of the flash chip: JEDEC first, the legacy command for chips without it.
+#include "flasher/engine/ec_flash_channel.h"
+#include "flasher/engine/spi_flash_ops.h"
+
+void SpiIdentify() {
+  gSpiFlash.FlashId[0] = 0;
+  SpiWaitReady();
+  FollowStart();
+  FollowSendCommand(SpiOpJedecId);
+  for (uint8_t& idByte : gSpiFlash.FlashId) idByte = FollowReadByte();
+  if (gSpiFlash.FlashId[0] == 0x00) SpiIdentifyLegacy();
+  FollowEnd();
+}
+
+void SpiIdentifyLegacy() {
+  SpiWaitReady();
+  FollowStart();
+  FollowSendCommand(SpiOpLegacyId);
+  for (int i = 0; i < 3; ++i) FollowSendData(0x00);
+  for (uint8_t& idByte : gSpiFlash.FlashId) idByte = FollowReadByte();
+  const bool sst = gSpiFlash.FlashId[0] == JedecMakerSst;
+  gSpiFlash.LegacySst = sst ? 1 : 0;
+  gSpiFlash.LegacyOther = sst ? 0 : 1;
+  FollowEnd();
+}

@@ -1,0 +1,69 @@
+// Reading a bank back: the blank check after the erase, the verify against FlashImage,
+// and the plain checksum read.
+#include <cstdio>
+
+#include "flasher/engine/ec_flash_channel.h"
+#include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/spi_flash_ops.h"
+
+namespace {
+
+constexpr uint32_t kProgressStep = 3276;
+constexpr unsigned char kProgressChar = 219;
+
+void StartFastRead(uint8_t bank, uint8_t high, uint8_t low) {
+  SpiWriteDisable();
+  SpiWaitReady();
+  FollowStart();
+  FollowSendCommand(SpiOpFastRead);
+  FollowSendData(bank);
+  FollowSendData(high);
+  FollowSendData(low);
+  FollowSendData(0x00);
+}
+
+}  // namespace
+
+bool SpiBlankCheck(uint8_t bank, uint8_t high, uint8_t low) {
+  StartFastRead(bank, high, low);
+  const uint32_t bankStart = uint32_t{bank} * BankSize;
+  // Only the bytes before the image end are read in the bank that holds it.
+  for (uint32_t offset = 0; offset < BankSize && bankStart + offset != gFlashRun.ImageSize; ++offset) {
+    if (FollowReadByte() != 0xFF) {
+      SpiWaitReady();
+      return false;
+    }
+  }
+  SpiWaitReady();
+  // Bytes read from a channel that stopped answering prove nothing.
+  return !SpiTimedOut();
+}
+
+bool SpiVerifyBank(uint8_t bank, uint8_t high, uint8_t low) {
+  StartFastRead(bank, high, low);
+  std::fputs("Verify...        : ", stdout);
+  for (uint32_t offset = 0; offset < BankSize; ++offset) {
+    const uint8_t read = FollowReadByte();
+    gFlashRun.RomChecksum += read;
+    if (read != gFlashRun.FlashImage[offset / HalfSize][offset % HalfSize] || SpiTimedOut()) {
+      SpiWaitReady();
+      std::fputs(" -- Verify Fail. \n", stdout);
+      return false;
+    }
+    if (offset % HalfSize % kProgressStep == 0) std::printf("%c", kProgressChar);
+  }
+  SpiWaitReady();
+  if (SpiTimedOut()) {
+    std::fputs(" -- Verify Fail. \n", stdout);
+    return false;
+  }
+  std::fputs(" -- Verify OK. \n", stdout);
+  return true;
+}
+
+bool SpiReadChecksum(uint8_t bank, uint8_t high, uint8_t low) {
+  StartFastRead(bank, high, low);
+  for (uint32_t offset = 0; offset < BankSize; ++offset) gFlashRun.RomChecksum += FollowReadByte();
+  SpiWaitReady();
+  return true;
+}

@@ -1,0 +1,76 @@
+// Status polls and the write-enable and protection commands built on them.
+#include "flasher/engine/ec_flash_channel.h"
+#include "flasher/engine/spi_flash_ops.h"
+#include "flasher/engine/timed_status_poll.h"
+
+SpiFlashState gSpiFlash;
+
+namespace {
+
+enum class CloseTransaction { Yes, No };
+
+// One transaction: opcode 0x05, then the repeated status byte until `done` holds.
+template <typename Done>
+void PollStatus(Done done, CloseTransaction close) {
+  FollowStart();
+  FollowSendCommand(SpiOpReadStatus);
+  const int32_t start = ProcessClockMs();
+  for (;;) {
+    const int32_t now = ProcessClockMs();
+    if (done(FollowReadByte())) break;
+    if (gEcChannel.ByteWaitTimedOut) break;
+    if (gSpiFlash.StatusPollTimedOut || now - start >= static_cast<int32_t>(SpiStatusPollLimitMs)) {
+      gSpiFlash.StatusPollTimedOut = true;
+      break;
+    }
+  }
+  if (close == CloseTransaction::Yes) FollowEnd();
+}
+
+bool NeedsStatusWriteEnable() { return gSpiFlash.FlashId[0] == JedecMakerSst; }
+
+void WriteStatusRegister(uint8_t value) {
+  SpiWaitReady();
+  FollowStart();
+  FollowSendCommand(SpiOpWriteEnable);
+  PollStatus([](uint8_t status) { return (status & SpiStatusWriteEnabled) != 0; }, CloseTransaction::No);
+  if (NeedsStatusWriteEnable()) {
+    FollowStart();
+    FollowSendCommand(SpiOpEnableStatusWrite);
+  }
+  FollowStart();
+  FollowSendCommand(SpiOpWriteStatus);
+  FollowSendData(value);
+  SpiWaitReady();
+}
+
+}  // namespace
+
+bool SpiTimedOut() { return gEcChannel.ByteWaitTimedOut || gSpiFlash.StatusPollTimedOut; }
+
+void SpiWaitReady() {
+  PollStatus([](uint8_t status) { return (status & SpiStatusBusy) == 0; }, CloseTransaction::Yes);
+}
+
+void SpiWriteEnable() {
+  SpiWaitReady();
+  FollowStart();
+  FollowSendCommand(SpiOpWriteEnable);
+  if (NeedsStatusWriteEnable()) {
+    FollowStart();
+    FollowSendCommand(SpiOpEnableStatusWrite);
+  }
+  PollStatus([](uint8_t status) { return (status & (SpiStatusBusy | SpiStatusWriteEnabled)) == SpiStatusWriteEnabled; },
+             CloseTransaction::Yes);
+}
+
+void SpiWriteDisable() {
+  SpiWaitReady();
+  FollowStart();
+  FollowSendCommand(SpiOpWriteDisable);
+  PollStatus([](uint8_t status) { return (status & SpiStatusWriteEnabled) == 0; }, CloseTransaction::Yes);
+}
+
+void SpiUnprotect() { WriteStatusRegister(0x00); }
+
+void SpiProtect() { WriteStatusRegister(SpiStatusProtectAll); }
