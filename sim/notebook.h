@@ -3,6 +3,7 @@
 // its flash handler, the SPI NOR chip behind it, the 8042 keyboard controller, faults on
 // demand and a trace of every port access.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ struct NotebookConfig {
   ChipModel chip = ChipModel::GenericJedec;
   uint32_t flashSize = 1u << 20;     // bytes; addresses wrap at this size
   uint8_t flashEndCommand = 0xFE;    // besides 0xFC, leaves flash mode
+  uint16_t ecCommandPort = 0x3F4;    // also the status port
+  uint16_t ecDataPort = 0x3F0;
   uint32_t accessCostUs = 1;         // virtual time one port access takes
   Faults faults;
 };
@@ -85,6 +88,10 @@ class Notebook {
   // Things the silicon refused or the protocol did not expect (program without the
   // write-enable latch, erase of a protected block, an unknown follow-mode byte, ...).
   const std::vector<std::string>& Violations() const;
+
+  const NotebookConfig& Config() const;
+  // Runs each time the EC leaves flash mode on an end command (the DLL saves the flash).
+  void SetFlashModeExitHandler(std::function<void()> handler);
 
  private:
   struct Impl;

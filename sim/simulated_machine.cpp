@@ -1,0 +1,39 @@
+#include "sim/simulated_machine.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "sim/flash_contents_file.h"
+
+namespace sim {
+
+std::unique_ptr<SimulatedMachine> SimulatedMachine::Open(const std::string& machineFile, std::string* error) {
+  MachineDescription description;
+  if (!ReadMachineFile(machineFile, &description, error)) return nullptr;
+  std::vector<uint8_t> contents;
+  if (!LoadFlashContents(description.flashFile, description.notebook.flashSize, &contents, error)) return nullptr;
+  std::unique_ptr<SimulatedMachine> machine(new SimulatedMachine(description));
+  machine->notebook_.Flash() = std::move(contents);
+  return machine;
+}
+
+SimulatedMachine::SimulatedMachine(const MachineDescription& description)
+    : description_(description), notebook_(description.notebook) {
+  notebook_.SetFlashModeExitHandler([this] { SaveFlashOrComplain(); });
+}
+
+SimulatedMachine::~SimulatedMachine() { SaveFlashOrComplain(); }
+
+bool SimulatedMachine::SaveFlash(std::string* error) {
+  return SaveFlashContents(description_.flashFile, notebook_.Flash(), error);
+}
+
+// The program that drives the ports has no way to hear of it; the console is the one
+// place left to say so.
+void SimulatedMachine::SaveFlashOrComplain() {
+  std::string error;
+  if (!SaveFlash(&error)) std::fprintf(stderr, "simulated notebook: %s\n", error.c_str());
+}
+
+}  // namespace sim

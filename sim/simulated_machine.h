@@ -1,0 +1,31 @@
+#pragma once
+// A simulated notebook built from a machine file, whose flash contents persist in their
+// file: loaded on open, written back each time the EC leaves flash mode and on close.
+#include <memory>
+#include <string>
+
+#include "sim/machine_file.h"
+#include "sim/notebook.h"
+
+namespace sim {
+
+class SimulatedMachine {
+ public:
+  // nullptr with a message when the machine file or the flash file is unusable.
+  static std::unique_ptr<SimulatedMachine> Open(const std::string& machineFile, std::string* error);
+  ~SimulatedMachine();  // writes the flash contents back
+
+  Notebook& notebook() { return notebook_; }
+  const MachineDescription& description() const { return description_; }
+
+  bool SaveFlash(std::string* error);
+
+ private:
+  explicit SimulatedMachine(const MachineDescription& description);
+  void SaveFlashOrComplain();
+
+  MachineDescription description_;
+  Notebook notebook_;
+};
+
+}  // namespace sim
