@@ -1,0 +1,78 @@
+#include "platform/forms/application.h"
+
+#include <stdexcept>
+
+#include "platform/forms/backend.h"
+#include "platform/os/process_exit.h"
+
+namespace forms {
+
+FormsGlobals gForms;
+
+Backend& CurrentBackend() {
+  if (!gForms.backend) throw std::logic_error("no form backend installed");
+  return *gForms.backend;
+}
+
+void UseBackend(Backend* backend) { gForms.backend = backend; }
+
+std::wstring Application::Title() const { return titleSet_ ? title_ : CurrentBackend().ProgramName(); }
+
+void Application::SetTitle(const std::wstring& title) {
+  title_ = title;
+  titleSet_ = true;
+  CurrentBackend().ApplicationTitleChanged(title);
+}
+
+void Application::Adopt(std::unique_ptr<Form> form) {
+  Form* raw = form.get();
+  const bool isMain = forms_.empty();
+  forms_.push_back(std::move(form));
+  if (isMain) os::AtOrderlyExit([] { App().DestroyMainForm(); });
+  raw->MakeWindows();
+  raw->Created();
+}
+
+void Application::Run() {
+  Form* main = MainForm();
+  if (main && !main->Destroyed()) {
+    main->SetVisible(true);
+    CurrentBackend().RunMessageLoop(*this);
+  }
+  DestroyMainForm();
+}
+
+void Application::PostQuit(int code) {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  quitCode_ = code;
+  CurrentBackend().PostQuit(code);
+}
+
+void Application::SetWindowExStyle(uint32_t exStyle) {
+  exStyle_ = exStyle;
+  CurrentBackend().ApplicationExStyleChanged(exStyle);
+}
+
+void Application::HideWindow() {
+  windowVisible_ = false;
+  CurrentBackend().ApplicationWindowHidden();
+}
+
+void Application::DispatchEvent(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const Error& error) {
+    ShowException(error);
+  }
+}
+
+void Application::ShowException(const Error& error) {
+  CurrentBackend().ShowErrorBox(error.Message() + L".", Title());
+}
+
+void Application::DestroyMainForm() {
+  if (Form* main = MainForm()) main->Destroy();
+}
+
+}  // namespace forms

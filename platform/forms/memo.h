@@ -1,0 +1,31 @@
+#pragma once
+// A multi-line edit holding a list of lines.
+#include <string>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace forms {
+
+class Memo : public Control {
+ public:
+  explicit Memo(std::string name) : Control(ControlKind::Memo, std::move(name)) {}
+
+  const std::vector<std::wstring>& Lines() const { return lines_; }
+  void AddLine(const std::wstring& line);
+
+  // The whole text, lines joined by CR LF; setting it splits it into lines.
+  std::wstring Text() const;
+  void SetText(const std::wstring& text);
+  void Clear() { SetText(L""); }
+  // The backend reports what the user typed; the window already shows it.
+  void TextTypedByUser(const std::wstring& text);
+
+  // Design property, read when the window is made.
+  bool verticalScrollBar = false;
+
+ private:
+  std::vector<std::wstring> lines_;
+};
+
+}  // namespace forms
