@@ -1,0 +1,177 @@
+// What the chip refuses (writes without the latch, writes into protected flash, status
+// writes in the wrong order, commands while busy) and how long it stays busy.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "notebook_fixture.h"
+#include "platform/os/clock.h"
+#include "sim/chip_models.h"
+#include "sim/spi_chip.h"
+
+namespace simtest {
+namespace {
+
+using sim::ChipModel;
+
+struct RefusalCase {
+  const char* what;
+  ChipModel model;
+  bool unprotectFirst;
+  std::function<void(FollowHost&)> act;
+  const char* violation;  // a part of the recorded text
+};
+
+const RefusalCase kRefusals[] = {
+    {"page program without write enable", ChipModel::GenericJedec, true,
+     [](FollowHost& h) { h.Command(0x02, {0x00, 0x10, 0x00, 0x00}); }, "0x02 without write enable"},
+    {"erase without write enable", ChipModel::GenericJedec, true,
+     [](FollowHost& h) { h.Command(0xD8, {0x00, 0x00, 0x00}); }, "0xD8 without write enable"},
+    {"erase of protected flash", ChipModel::MacronixPage, false,
+     [](FollowHost& h) {
+       h.WriteEnable();
+       h.Command(0xD8, {0x00, 0x00, 0x00});
+     },
+     "0xD8 on protected flash"},
+    {"page program into protected flash", ChipModel::MacronixSmallPage, false,
+     [](FollowHost& h) {
+       h.WriteEnable();
+       h.Command(0x02, {0x00, 0x10, 0x00, 0x00});
+     },
+     "0x02 on protected flash"},
+    {"auto-address-increment without write enable", ChipModel::SstJedec, true,
+     [](FollowHost& h) { h.Command(0xAD, {0x00, 0x10, 0x00, 0x00, 0x00}); }, "0xAD without write enable"},
+    {"status write without write enable", ChipModel::GenericJedec, false,
+     [](FollowHost& h) { h.WriteStatus(0x00, false); }, "status write without write enable"},
+    {"SST status write without 0x50", ChipModel::SstLegacy, false,
+     [](FollowHost& h) {
+       h.WriteEnable();
+       h.WriteStatus(0x00, false);
+     },
+     "not preceded by 0x50"},
+    {"SST status write with another command after 0x50", ChipModel::SstJedec, false,
+     [](FollowHost& h) {
+       h.WriteEnable();
+       h.Command(0x50);
+       h.Command(0x9F, {}, 1);
+       h.WriteStatus(0x00, false);
+     },
+     "not preceded by 0x50"},
+    {"0x50 on a part that does not know it", ChipModel::GenericJedec, false,
+     [](FollowHost& h) { h.Command(0x50); }, "unsupported opcode 0x50"},
+};
+
+class ChipRefusalTest : public NotebookTest {};
+
+TEST_F(ChipRefusalTest, RefusedCommandsChangeNothingAndAreRecorded) {
+  for (const RefusalCase& c : kRefusals) {
+    SCOPED_TRACE(c.what);
+    sim::NotebookConfig config;
+    config.chip = c.model;
+    Boot(config);
+    // Neither erased nor programmed, so both would show.
+    std::fill(notebook().Flash().begin(), notebook().Flash().end(), 0x5A);
+    if (c.unprotectFirst) host().Unprotect(sim::TraitsOf(c.model).statusWriteNeedsEwsr);
+    const uint8_t statusBefore = host().ReadStatus() & sim::kStatusBlockProtect;
+    c.act(host());
+    ASSERT_TRUE(host().WaitReady());
+    EXPECT_EQ(host().ReadStatus() & sim::kStatusBlockProtect, statusBefore);
+    EXPECT_EQ(std::count(notebook().Flash().begin(), notebook().Flash().end(), 0x5A),
+              static_cast<std::ptrdiff_t>(notebook().Flash().size()));
+    ASSERT_EQ(notebook().Violations().size(), 1u);
+    EXPECT_NE(notebook().Violations()[0].find(c.violation), std::string::npos) << notebook().Violations()[0];
+  }
+}
+
+TEST_F(ChipRefusalTest, ChipsStartProtected) {
+  for (ChipModel model : sim::AllChipModels()) {
+    sim::NotebookConfig config;
+    config.chip = model;
+    Boot(config);
+    EXPECT_EQ(host().ReadStatus(), sim::kStatusAtPowerOn) << sim::ChipModelName(model);
+  }
+}
+
+TEST_F(ChipRefusalTest, SstStatusWriteTakesStatusReadsBetween0x50AndTheWrite) {
+  sim::NotebookConfig config;
+  config.chip = ChipModel::SstJedec;
+  Boot(config);
+  host().WriteEnable();
+  host().Command(0x50);
+  host().ReadStatus();
+  host().ReadStatus();
+  host().Command(0x01, {0x00});
+  ASSERT_TRUE(host().WaitReady());
+  EXPECT_EQ(host().ReadStatus(), 0x00);
+  EXPECT_TRUE(notebook().Violations().empty());
+}
+
+// Busy times are checked on a clock that only the test moves.
+class ChipBusyTest : public NotebookTest {
+ protected:
+  void BootStill(ChipModel model) {
+    sim::NotebookConfig config;
+    config.chip = model;
+    config.accessCostUs = 0;
+    Boot(config);
+    host().WriteEnable();
+    host().WriteStatus(0x00, sim::TraitsOf(model).statusWriteNeedsEwsr);
+    os::AdvanceVirtualClockUs(sim::kStatusWriteBusyUs);
+    EXPECT_EQ(host().ReadStatus(), 0x00);
+  }
+};
+
+struct BusyCase {
+  const char* what;
+  ChipModel model;
+  std::function<void(FollowHost&)> act;  // write enable and one operation
+  uint32_t busyUs;
+  bool latchAfter;
+};
+
+const BusyCase kBusyCases[] = {
+    {"1 KB sector erase", ChipModel::JedecFF, [](FollowHost& h) { h.Command(0xD7, {0, 0, 0}); },
+     sim::kSectorErase1KBusyUs, false},
+    {"32 KB block erase", ChipModel::SstLegacy, [](FollowHost& h) { h.Command(0x52, {0, 0, 0}); },
+     sim::kBlockErase32KBusyUs, false},
+    {"64 KB block erase", ChipModel::GenericJedec, [](FollowHost& h) { h.Command(0xD8, {0, 0, 0}); },
+     sim::kBlockErase64KBusyUs, false},
+    {"page program", ChipModel::GenericJedec, [](FollowHost& h) { h.Command(0x02, {0, 0, 0, 0x12}); },
+     sim::kPageProgramBusyUs, false},
+    {"status write", ChipModel::GenericJedec, [](FollowHost& h) { h.Command(0x01, {0x0C}); },
+     sim::kStatusWriteBusyUs, false},
+    {"auto-address-increment step", ChipModel::SstJedec, [](FollowHost& h) { h.Command(0xAD, {0, 0, 0, 1, 2}); },
+     sim::kAaiStepBusyUs, true},
+};
+
+TEST_F(ChipBusyTest, BusyLastsItsTimeThenTheLatchClearsUnlessInAaiMode) {
+  for (const BusyCase& c : kBusyCases) {
+    SCOPED_TRACE(c.what);
+    BootStill(c.model);
+    host().WriteEnable();
+    c.act(host());
+    EXPECT_EQ(host().ReadStatus() & 0x03, 0x03);
+    os::AdvanceVirtualClockUs(c.busyUs - 1);
+    EXPECT_EQ(host().ReadStatus() & 0x03, 0x03);
+    os::AdvanceVirtualClockUs(1);
+    EXPECT_EQ(host().ReadStatus() & 0x03, c.latchAfter ? 0x02 : 0x00);
+    EXPECT_TRUE(notebook().Violations().empty());
+  }
+}
+
+TEST_F(ChipBusyTest, OnlyStatusReadsAreTakenWhileBusy) {
+  BootStill(ChipModel::GenericJedec);
+  host().WriteEnable();
+  host().Command(0xD8, {0, 0, 0});
+  EXPECT_EQ(host().Command(0x9F, {}, 2), std::vector<uint8_t>({0xFF, 0xFF}));
+  host().Command(0x04);
+  ASSERT_EQ(notebook().Violations().size(), 2u);
+  EXPECT_NE(notebook().Violations()[0].find("0x9F while busy"), std::string::npos);
+  EXPECT_NE(notebook().Violations()[1].find("0x04 while busy"), std::string::npos);
+  EXPECT_EQ(host().ReadStatus() & 0x03, 0x03) << "the refused write disable left the latch set";
+}
+
+}  // namespace
+}  // namespace simtest

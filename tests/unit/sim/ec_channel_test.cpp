@@ -1,0 +1,174 @@
+// The EC channel: the flash-mode handshake, follow mode, the end commands, the port map,
+// the trace and the counters.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "notebook_fixture.h"
+#include "platform/os/clock.h"
+
+namespace simtest {
+namespace {
+
+constexpr uint16_t kCommand = DefaultCommandPort;
+constexpr uint16_t kData = DefaultDataPort;
+
+class EcChannelTest : public NotebookTest {};
+
+TEST_F(EcChannelTest, FlashModeRequestIsAcknowledgedAndReadingTheAnswerClearsOutputFull) {
+  Boot({}, false);
+  EXPECT_EQ(notebook().In(kCommand), 0x00);
+  notebook().Out(kCommand, EcCmdEnterFlashMode);
+  EXPECT_EQ(notebook().In(kCommand), EcStatusOutputFull);
+  EXPECT_EQ(notebook().In(kData), FlashModeAck);
+  EXPECT_EQ(notebook().In(kCommand), 0x00);
+  EXPECT_TRUE(notebook().InFlashMode());
+}
+
+TEST_F(EcChannelTest, AnotherAnswerMeansFlashModeRefused) {
+  sim::NotebookConfig config;
+  config.faults.ackOverride = 0x55;
+  Boot(config, false);
+  EXPECT_EQ(host().EnterFlashMode(), 0x55);
+  EXPECT_FALSE(notebook().InFlashMode());
+}
+
+TEST_F(EcChannelTest, LateAnswerAppearsAfterItsDelay) {
+  sim::NotebookConfig config;
+  config.accessCostUs = 0;
+  config.faults.ackDelayUs = 400000;
+  Boot(config, false);
+  notebook().Out(kCommand, EcCmdEnterFlashMode);
+  os::AdvanceVirtualClockUs(config.faults.ackDelayUs - 1);
+  EXPECT_EQ(notebook().In(kCommand), 0x00);
+  EXPECT_EQ(notebook().In(kData), 0x00) << "nothing answered yet";
+  os::AdvanceVirtualClockUs(1);
+  EXPECT_EQ(notebook().In(kCommand), EcStatusOutputFull);
+  EXPECT_EQ(notebook().In(kData), FlashModeAck);
+}
+
+TEST_F(EcChannelTest, ArgumentsOfSendCommandAndSendDataAreNeverSubCommands) {
+  Boot();
+  // 0x05 as the opcode is a status read, not the end of the transaction.
+  host().Start();
+  host().Opcode(0x05);
+  EXPECT_EQ(host().Read(), 0x0C);
+  // 0x01..0x05 as address and dummy bytes of a read.
+  notebook().Flash()[0x010203] = 0x77;
+  notebook().Flash()[0x010204] = 0x78;
+  EXPECT_EQ(host().Command(0x0B, {0x01, 0x02, 0x03, 0x04}, 2), std::vector<uint8_t>({0x77, 0x78}));
+  EXPECT_TRUE(notebook().Violations().empty());
+}
+
+TEST_F(EcChannelTest, StartEndsTheOpenTransactionSoTheChipActs) {
+  Boot();
+  host().Start();
+  host().Opcode(0x06);
+  host().Start();
+  host().Opcode(0x05);
+  EXPECT_EQ(host().Read() & 0x02, 0x02);
+}
+
+TEST_F(EcChannelTest, EndCommandsLeaveFlashModeAndEndTheOpenTransaction) {
+  struct EndCase {
+    uint8_t configured;
+    uint8_t sent;
+  };
+  for (const EndCase c : {EndCase{0xFE, 0xFC}, EndCase{0xFE, 0xFE}, EndCase{0xA5, 0xA5}}) {
+    SCOPED_TRACE(std::to_string(c.sent));
+    sim::NotebookConfig config;
+    config.flashEndCommand = c.configured;
+    Boot(config);
+    int exits = 0;
+    notebook().SetFlashModeExitHandler([&] { ++exits; });
+    host().Start();
+    host().Opcode(0x06);
+    host().SendEnd(c.sent);
+    EXPECT_FALSE(notebook().InFlashMode());
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(host().EnterFlashMode(), FlashModeAck);
+    EXPECT_EQ(host().ReadStatus() & 0x02, 0x02) << "the write enable acted at the end command";
+    EXPECT_TRUE(notebook().Violations().empty());
+  }
+}
+
+TEST_F(EcChannelTest, UnexpectedBytesAreRecorded) {
+  struct UnexpectedCase {
+    const char* what;
+    bool flashMode;
+    uint16_t port;
+    std::vector<uint8_t> bytes;
+    const char* violation;
+  };
+  const UnexpectedCase cases[] = {
+      {"unknown command in normal mode", false, kCommand, {0x55}, "unknown command 0x55"},
+      {"end command in normal mode", false, kCommand, {0xFC}, "unknown command 0xFC"},
+      {"unknown flash-mode command", true, kCommand, {0x77}, "unknown flash-mode command 0x77"},
+      {"data port written in flash mode", true, kData, {0x12}, "data byte 0x12 in flash mode"},
+      {"byte shifted with no transaction", true, kCommand, {0x03, 0x9F}, "no open transaction"},
+      {"byte read with no transaction", true, kCommand, {0x01, 0x05, 0x04}, "no open transaction"},
+  };
+  for (const UnexpectedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Boot({}, c.flashMode);
+    for (uint8_t byte : c.bytes) notebook().Out(c.port, byte);
+    ASSERT_EQ(notebook().Violations().size(), 1u);
+    EXPECT_NE(notebook().Violations()[0].find(c.violation), std::string::npos) << notebook().Violations()[0];
+  }
+}
+
+TEST_F(EcChannelTest, EcPortsCanBeMovedAndUnmappedPortsReadFF) {
+  sim::NotebookConfig config;
+  config.ecCommandPort = 0x66;
+  config.ecDataPort = 0x62;
+  Boot(config);
+  EXPECT_TRUE(notebook().InFlashMode());
+  for (uint16_t port : {DefaultCommandPort, DefaultDataPort, uint16_t{0x80}, uint16_t{0xFFFF}}) {
+    notebook().Out(port, 0x05);
+    EXPECT_EQ(notebook().In(port), 0xFF) << port;
+  }
+  EXPECT_TRUE(notebook().Violations().empty());
+}
+
+TEST_F(EcChannelTest, TraceAndCountersRecordEveryAccess) {
+  Boot({}, false);
+  notebook().EnableTrace(true);
+  notebook().Out(kCommand, EcCmdEnterFlashMode);
+  notebook().In(kCommand);
+  notebook().In(kData);
+  notebook().In(0x80);
+  const std::vector<sim::PortEvent> expected = {
+      {true, kCommand, EcCmdEnterFlashMode},
+      {false, kCommand, EcStatusOutputFull},
+      {false, kData, FlashModeAck},
+      {false, 0x80, 0xFF},
+  };
+  EXPECT_EQ(notebook().Trace(), expected);
+  EXPECT_EQ(notebook().CountersFor(kCommand).reads, 1u);
+  EXPECT_EQ(notebook().CountersFor(kCommand).writes, 1u);
+  EXPECT_EQ(notebook().CountersFor(0x80).reads, 1u);
+  EXPECT_EQ(notebook().Totals().reads, 3u);
+  EXPECT_EQ(notebook().Totals().writes, 1u);
+
+  notebook().ClearTrace();
+  notebook().EnableTrace(false);
+  notebook().ResetCounters();
+  notebook().In(kCommand);
+  EXPECT_TRUE(notebook().Trace().empty());
+  EXPECT_EQ(notebook().CountersFor(kCommand).reads, 1u);
+  EXPECT_EQ(notebook().CountersFor(kCommand).writes, 0u);
+  EXPECT_EQ(notebook().Totals().reads, 1u);
+}
+
+TEST_F(EcChannelTest, EveryAccessTakesTheConfiguredSimulatedTime) {
+  sim::NotebookConfig config;
+  config.accessCostUs = 3;
+  Boot(config, false);
+  const uint64_t start = os::VirtualClockUs();
+  notebook().In(kCommand);
+  notebook().Out(0x80, 0);
+  EXPECT_EQ(os::VirtualClockUs() - start, 6u);
+}
+
+}  // namespace
+}  // namespace simtest

@@ -1,0 +1,40 @@
+// The C entry points the flasher binds to: driver open exactly while a notebook is attached.
+#include <gtest/gtest.h>
+
+#include "flasher/engine/ec_protocol.h"
+#include "sim/port_bridge.h"
+
+namespace simtest {
+namespace {
+
+class PortBridgeTest : public ::testing::Test {
+ protected:
+  void TearDown() override { sim::AttachNotebook(nullptr); }
+};
+
+TEST_F(PortBridgeTest, WithoutANotebookTheDriverIsClosedAndPortsFloat) {
+  sim::AttachNotebook(nullptr);
+  EXPECT_EQ(SimIsInpOutDriverOpen(), 0);
+  EXPECT_EQ(SimInp32(DefaultCommandPort), 0xFF);
+  SimOut32(DefaultCommandPort, EcCmdEnterFlashMode);  // goes nowhere
+
+  sim::Notebook notebook(sim::NotebookConfig{});
+  sim::AttachNotebook(&notebook);
+  EXPECT_EQ(notebook.Totals().writes, 0u);
+  EXPECT_FALSE(notebook.InFlashMode());
+}
+
+TEST_F(PortBridgeTest, AttachedNotebookAnswersThroughTheEntryPoints) {
+  sim::Notebook notebook(sim::NotebookConfig{});
+  sim::AttachNotebook(&notebook);
+  EXPECT_EQ(SimIsInpOutDriverOpen(), 1);
+  EXPECT_EQ(sim::AttachedNotebook(), &notebook);
+  // Only the low byte of the widened value is written.
+  SimOut32(DefaultCommandPort, 0x0100 | EcCmdEnterFlashMode);
+  EXPECT_EQ(SimInp32(DefaultCommandPort), EcStatusOutputFull);
+  EXPECT_EQ(SimInp32(DefaultDataPort), FlashModeAck);
+  EXPECT_TRUE(notebook.InFlashMode());
+}
+
+}  // namespace
+}  // namespace simtest

@@ -1,0 +1,84 @@
+// A machine from its file: the flash contents come from their file and go back to it
+// when the EC leaves flash mode and when the machine closes.
+#include <gtest/gtest.h>
+
+#include "flasher/engine/ec_protocol.h"
+#include "follow_host.h"
+#include "sim/flash_contents_file.h"
+#include "sim/simulated_machine.h"
+#include "temp_dir.h"
+
+namespace simtest {
+namespace {
+
+class SimulatedMachineTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<sim::SimulatedMachine> Open(const std::string& machineText) {
+    WriteTextFile(dir_.Path("notebook.machine"), machineText);
+    std::string error;
+    auto machine = sim::SimulatedMachine::Open(dir_.Path("notebook.machine"), &error);
+    EXPECT_TRUE(machine) << error;
+    return machine;
+  }
+  // Unprotects the chip and programs a byte through follow mode.
+  static void ProgramByte(FollowHost& host, uint32_t address, uint8_t value) {
+    host.Unprotect(false);
+    host.PageProgram(address, {value});
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(SimulatedMachineTest, FlashContentsComeFromTheirFile) {
+  std::vector<uint8_t> contents(0x10000, 0xFF);
+  contents[0x1234] = 0x42;
+  std::string error;
+  ASSERT_TRUE(sim::SaveFlashContents(dir_.Path("flash.bin"), contents, &error));
+  auto machine = Open("chip=macronix-page\nflash-size=0x10000\nflash-file=flash.bin\nec-command-port=0x66\n");
+  ASSERT_TRUE(machine);
+  EXPECT_EQ(machine->notebook().Flash(), contents);
+  EXPECT_EQ(machine->notebook().Config().chip, sim::ChipModel::MacronixPage);
+  EXPECT_EQ(machine->notebook().Config().ecCommandPort, 0x66);
+}
+
+TEST_F(SimulatedMachineTest, LeavingFlashModeAndClosingWriteTheFlashBack) {
+  auto machine = Open("flash-size=0x10000\nflash-file=flash.bin\n");
+  ASSERT_TRUE(machine);
+  EXPECT_EQ(ReadBytes(dir_.Path("flash.bin")), std::vector<uint8_t>(0x10000, 0xFF));
+
+  FollowHost host(machine->notebook());
+  ASSERT_EQ(host.EnterFlashMode(), FlashModeAck);
+  ProgramByte(host, 0x0100, 0x11);
+  EXPECT_EQ(ReadBytes(dir_.Path("flash.bin"))[0x0100], 0xFF) << "not before flash mode ends";
+  host.SendEnd(EcCmdRomChecksumEnd);
+  EXPECT_EQ(ReadBytes(dir_.Path("flash.bin"))[0x0100], 0x11);
+
+  ASSERT_EQ(host.EnterFlashMode(), FlashModeAck);
+  ProgramByte(host, 0x0200, 0x22);
+  machine.reset();
+  EXPECT_EQ(ReadBytes(dir_.Path("flash.bin"))[0x0200], 0x22);
+}
+
+TEST_F(SimulatedMachineTest, UnusableFilesGiveNoMachine) {
+  struct BadCase {
+    const char* what;
+    std::string machineText;
+    std::string error;
+  };
+  std::string error;
+  ASSERT_TRUE(sim::SaveFlashContents(dir_.Path("small.bin"), std::vector<uint8_t>(100), &error));
+  const BadCase cases[] = {
+      {"bad key", "flash-file=flash.bin\nbogus=1\n", "unknown key 'bogus'"},
+      {"flash file of another size", "flash-file=small.bin\n", "holds 100 bytes"},
+      {"flash file in a missing folder", "flash-file=missing/flash.bin\n", "cannot be written"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteTextFile(dir_.Path("bad.machine"), c.machineText);
+    EXPECT_EQ(sim::SimulatedMachine::Open(dir_.Path("bad.machine"), &error), nullptr);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace simtest
