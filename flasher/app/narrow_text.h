@@ -1,0 +1,9 @@
+#pragma once
+// Window text to the 8-bit text of file names and the settings file.
+#include <optional>
+#include <string>
+
+// Each character from U+0001 to U+00FF becomes the byte of the same value. A text longer
+// than 99 characters, or with a character above U+00FF, has no 8-bit form: nullopt, and
+// the caller takes its "cannot open" path.
+std::optional<std::string> NarrowText(const std::wstring& text);

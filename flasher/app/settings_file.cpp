@@ -1,0 +1,149 @@
+#include "flasher/app/settings_file.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "flasher/app/Unit1.h"
+#include "flasher/app/narrow_text.h"
+#include "platform/forms/ansi_text.h"
+#include "platform/forms/application.h"
+#include "platform/forms/int_conversion.h"
+#include "platform/forms/message_box.h"
+
+SettingsFileState gSettingsFile;
+
+namespace {
+
+const char kFileName[] = "uiset.ini";
+// A line buffer of 50 bytes: 49 characters and the terminating zero.
+constexpr int kLineBufferSize = 50;
+constexpr int kQuitCodeNoSettings = 18;
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The first line is skipped up to and with its line feed; a file that starts with an
+// empty line keeps that line feed for the first value.
+void SkipFirstLine(std::FILE* file) {
+  int c = std::fgetc(file);
+  if (c == '\n') {
+    std::ungetc(c, file);
+    return;
+  }
+  while (c != EOF && c != '\n') c = std::fgetc(file);
+}
+
+int32_t ReadInteger(std::FILE* file) { return forms::StrToInt(forms::AnsiToWide(ReadSettingValue(file))); }
+
+// At least four uppercase hexadecimal digits; a negative value as its 32 bits.
+std::wstring PortText(uint32_t port) {
+  wchar_t text[16];
+  std::swprintf(text, sizeof text / sizeof text[0], L"%04X", port);
+  return text;
+}
+
+}  // namespace
+
+std::string ReadSettingValue(std::FILE* file) {
+  char line[kLineBufferSize] = {};
+  if (!std::fgets(line, sizeof line, file)) return "";
+  std::string value;
+  for (const char* p = line; *p; ++p) {
+    if (*p == '=') {
+      value.clear();
+      for (++p; *p && *p != '\r'; ++p) {
+        if (*p == '=') {
+          value.clear();
+        } else {
+          value += *p;
+        }
+      }
+      break;
+    }
+  }
+  return value;
+}
+
+void LoadSettings(TForm1& window) {
+  File file(std::fopen(kFileName, "rb"), &std::fclose);
+  if (!file) {
+    forms::ShowMessage(L"ini Load fail,pls check uiset.ini!!");
+    forms::App().PostQuit(kQuitCodeNoSettings);
+    return;
+  }
+  gSettingsFile.SettingsLoaded = true;
+  std::FILE* f = file.get();
+  SkipFirstLine(f);
+
+  const int32_t port = ReadInteger(f);
+  window.Edt_DATA_PORT->SetText(PortText(static_cast<uint32_t>(port)));
+  window.Edt_CMD_PORT->SetText(PortText(static_cast<uint32_t>(port) + 4));
+
+  const int32_t show = ReadInteger(f);
+  window.ChkBox_EC_ver->SetChecked(show != 0);
+  window.Label13->SetVisible(show != 0);
+  window.Lbl_FW_ver->SetVisible(show != 0);
+
+  const int32_t hex = ReadInteger(f);
+  (hex != 0 ? window.RdoBtn_hex_disp_on : window.RdoBtn_hex_disp_off)->SetChecked(true);
+
+  const int32_t method = ReadInteger(f);
+  (method != 0 ? window.RdoBtn_BRAM_set : window.RdoBtn_ECSPACE_set)->SetChecked(true);
+  window.GroupBox6->SetVisible(method != 0);
+
+  const int32_t io = ReadInteger(f);
+  (io != 0 ? window.RdoBtn_IO4E : window.RdoBtn_IO2E)->SetChecked(true);
+
+  const int32_t bank = ReadInteger(f);
+  (bank != 0 ? window.RdoBtn_slt_bank1 : window.RdoBtn_slt_bank0)->SetChecked(true);
+
+  const int32_t bytes = ReadInteger(f);
+  (bytes != 0 ? window.RdoBtn_Read_byte5 : window.RdoBtn_Read_byte2)->SetChecked(true);
+
+  UiSettingsRecord& s = window.UiSettings;
+  s.AcpiPort = port;
+  s.FwVersionShow = show;
+  s.HexDisplay = hex;
+  s.ReadMethod = method != 0;
+  s.Io = io != 0;
+  s.BramBank = bank != 0;
+  s.ReadBytes = bytes;
+
+  s.BramStartIndex = ReadInteger(f);
+  s.FlashEndCmd = ReadInteger(f);
+  s.AutoFlash = ReadInteger(f) != 0;
+  s.WarringShow = ReadInteger(f) != 0;
+  s.SilentRun = ReadInteger(f) != 0;
+  gSettingsFile.binNameBytes = ReadSettingValue(f);
+  s.BinName = forms::AnsiToWide(gSettingsFile.binNameBytes);
+  gSettingsFile.loadCompleted = true;
+}
+
+void SaveSettings(const TForm1& window) {
+  if (!gSettingsFile.SettingsLoaded || !gSettingsFile.loadCompleted) return;
+  File file(std::fopen(kFileName, "wb"), &std::fclose);
+  if (!file) return;
+
+  const UiSettingsRecord& s = window.UiSettings;
+  std::string binName = gSettingsFile.binNameBytes;
+  if (s.BinName != forms::AnsiToWide(binName)) binName = NarrowText(s.BinName).value_or("");
+
+  const auto hex = [](int32_t v) { return static_cast<unsigned>(static_cast<uint32_t>(v)); };
+  const auto flag = [](bool b) { return b ? 1 : 0; };
+  std::FILE* f = file.get();
+  std::fprintf(f, "[Info]\r\n");
+  std::fprintf(f, "ACPI PORT=0x%X\r\n", hex(s.AcpiPort));
+  std::fprintf(f, "FW VERSION SHOW=%d\r\n", static_cast<int>(s.FwVersionShow));
+  std::fprintf(f, "HEX DISPLAY=%d\r\n", static_cast<int>(s.HexDisplay));
+  std::fprintf(f, "Read Method=%d\r\n", flag(s.ReadMethod));
+  std::fprintf(f, "IO=%d\r\n", flag(s.Io));
+  std::fprintf(f, "BRAM BANK=%d\r\n", flag(s.BramBank));
+  std::fprintf(f, "Read BYTES=%d\r\n", static_cast<int>(s.ReadBytes));
+  std::fprintf(f, "BRAM Start index=0x%X\r\n", hex(s.BramStartIndex));
+  std::fprintf(f, "FlashEnd CMD=0x%X\r\n", hex(s.FlashEndCmd));
+  std::fprintf(f, "AutoFlash=%d\r\n", flag(s.AutoFlash));
+  std::fprintf(f, "Warring Show=%d\r\n", flag(s.WarringShow));
+  std::fprintf(f, "SilentRun=%d\r\n", flag(s.SilentRun));
+  std::fputs("BinName=", f);
+  std::fwrite(binName.data(), 1, binName.size(), f);
+  std::fputs("\r\nEND", f);
+}

@@ -1,0 +1,46 @@
+#include "app_fixture.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "flasher/app/settings_file.h"
+#include "platform/forms/application.h"
+#include "platform/os/process_exit.h"
+
+void AppTest::NewWindow() {
+  forms::gForms = forms::FormsGlobals{};
+  gSettingsFile = SettingsFileState{};
+  forms::UseBackend(&backend);
+  forms::App().CreateForm(&Form1);
+  backend.ClearRecord();
+}
+
+void AppTest::SetUp() {
+  os::InterceptOrderlyExit(true);
+  previousDirectory_ = std::filesystem::current_path();
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  directory_ = std::filesystem::temp_directory_path() /
+               ("kf-app-" + std::string(test->test_suite_name()) + "-" + test->name());
+  std::filesystem::remove_all(directory_);
+  std::filesystem::create_directories(directory_);
+  std::filesystem::current_path(directory_);
+  NewWindow();
+}
+
+void AppTest::TearDown() {
+  forms::gForms = forms::FormsGlobals{};
+  Form1 = nullptr;
+  std::filesystem::current_path(previousDirectory_);
+  std::filesystem::remove_all(directory_);
+}
+
+std::string AppTest::ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return "<missing>";
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void AppTest::WriteFile(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
