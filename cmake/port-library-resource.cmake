@@ -1,0 +1,17 @@
+# Embeds the port I/O library into a Windows program as resource "SuperIODriver" of type
+# "dllFile". By default that is the simulator's inpout32.dll; KF_PORT_LIBRARY names a real
+# port I/O library file to embed instead.
+set(KF_PORT_LIBRARY "" CACHE FILEPATH "Port I/O library to embed instead of the simulator")
+
+function(kf_embed_port_library target)
+  if(KF_PORT_LIBRARY)
+    set(library "${KF_PORT_LIBRARY}")
+  else()
+    set(library "$<TARGET_FILE:inpout32>")
+    add_dependencies(${target} inpout32)
+  endif()
+  set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_port_library.rc")
+  file(GENERATE OUTPUT "${rc}" CONTENT "SuperIODriver dllFile \"${library}\"\n")
+  target_sources(${target} PRIVATE "${rc}")
+  set_source_files_properties("${rc}" PROPERTIES GENERATED TRUE OBJECT_DEPENDS "${library}")
+endfunction()

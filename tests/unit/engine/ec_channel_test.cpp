@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine_fixture.h"
+#include "flasher/engine/ec_flash_channel.h"
+#include "flasher/engine/keyboard_gate.h"
+#include "flasher/engine/port_access.h"
+#include "flasher/engine/timed_status_poll.h"
+#include "platform/os/clock.h"
+
+namespace enginetest {
+namespace {
+
+using EcChannelTest = EngineTest;
+
+struct TransferCase {
+  const char* name;
+  std::function<void()> run;
+  PortSequence expected;
+};
+
+TEST_F(EcChannelTest, FollowTransfersHaveTheirExactPortSequences) {
+  Boot();
+  const TransferCase cases[] = {
+      {"start", [] { FollowStart(); }, PortSequence().Start()},
+      {"opcode", [] { FollowSendCommand(0x06); }, PortSequence().SendCommand(0x06)},
+      {"opcode that is also a sub-command", [] { FollowSendCommand(FollowCmdEnd); },
+       PortSequence().SendCommand(0x05)},
+      {"data", [] { FollowSendData(0xA5); }, PortSequence().SendData(0xA5)},
+      {"end", [] { FollowEnd(); }, PortSequence().End()},
+  };
+  EnterFlashModeQuietly();
+  for (const TransferCase& c : cases) {
+    c.run();
+    EXPECT_EQ(Describe(TakeTrace()), Describe(c.expected.Events())) << c.name;
+  }
+}
+
+TEST_F(EcChannelTest, ReadByteFetchesTheFlashAnswerThroughTheDataPort) {
+  sim::NotebookConfig config;
+  config.chip = sim::ChipModel::GenericJedec;
+  Boot(config);
+  EnterFlashModeQuietly();
+  FollowStart();
+  FollowSendCommand(0x9F);
+  TakeTrace();
+  const uint8_t maker = FollowReadByte();
+  EXPECT_NE(maker, 0xFF);
+  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence().ReadByte(maker).Events()));
+}
+
+TEST_F(EcChannelTest, ByteChannelOperationsHaveTheirExactPortSequences) {
+  Boot();
+  EcSendCommand(0x80);
+  EcSendData(0x12);
+  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence()
+                                                .IE()
+                                                .WriteCommand(0x80)
+                                                .IE()
+                                                .IE()
+                                                .Write(0x3F0, 0x12)
+                                                .IE()
+                                                .Events()));
+}
+
+TEST_F(EcChannelTest, HandshakeAcceptedByTheEc) {
+  Boot();
+  uint8_t answer = 0;
+  EXPECT_TRUE(EnterFlashMode(&answer));
+  EXPECT_EQ(answer, FlashModeAck);
+  EXPECT_TRUE(Notebook().InFlashMode());
+  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence()
+                                                .IE()
+                                                .WriteCommand(EcCmdEnterFlashMode)
+                                                .Read(0x3F4, EcStatusOutputFull)
+                                                .OF()
+                                                .ReadData(FlashModeAck)
+                                                .Events()));
+}
+
+TEST_F(EcChannelTest, HandshakeRefusedWithAnotherByte) {
+  sim::NotebookConfig config;
+  config.faults.ackOverride = 0x5A;
+  Boot(config);
+  uint8_t answer = 0;
+  EXPECT_FALSE(EnterFlashMode(&answer));
+  EXPECT_EQ(answer, 0x5A);
+}
+
+TEST_F(EcChannelTest, NoEcSpendsBothInputWaitsThenReadsFF) {
+  sim::NotebookConfig config;
+  config.faults.noEc = true;
+  Boot(config);
+  uint8_t answer = 0;
+  EXPECT_FALSE(EnterFlashMode(&answer));
+  EXPECT_EQ(answer, 0xFF);
+  // Two 0.3 s input waits, then the output-full bit reads set at once.
+  EXPECT_GE(ElapsedUs(), 599000u) << "the millisecond tick rounds each wait down";
+  EXPECT_LT(ElapsedUs(), 603000u);
+}
+
+TEST_F(EcChannelTest, AnswerLaterThanTheLimitFails) {
+  sim::NotebookConfig config;
+  config.faults.ackDelayUs = 400000;
+  Boot(config);
+  uint8_t answer = 0;
+  EXPECT_FALSE(EnterFlashMode(&answer));
+  EXPECT_NE(answer, FlashModeAck);
+  EXPECT_GE(ElapsedUs(), 299000u);
+  EXPECT_LT(ElapsedUs(), 400000u);
+}
+
+TEST_F(EcChannelTest, AnswerJustInsideTheLimitSucceeds) {
+  sim::NotebookConfig config;
+  config.faults.ackDelayUs = 290000;
+  Boot(config);
+  uint8_t answer = 0;
+  EXPECT_TRUE(EnterFlashMode(&answer));
+  EXPECT_EQ(answer, FlashModeAck);
+}
+
+TEST_F(EcChannelTest, ChangedPortNumbersTakeEffectAtTheNextAccess) {
+  sim::NotebookConfig config;
+  config.ecCommandPort = 0x66;
+  config.ecDataPort = 0x62;
+  Boot(config);
+  EcSendCommand(0x01);  // to the default ports, where nothing answers input-empty
+  EXPECT_TRUE(gEcChannel.ByteWaitTimedOut);
+  TakeTrace();
+  gEcChannel = EcChannelState{};
+  gEcChannel.StatusPort = 0x66;
+  gEcChannel.CommandPort = 0x66;
+  gEcChannel.DataPort = 0x62;
+  uint8_t answer = 0;
+  EXPECT_TRUE(EnterFlashMode(&answer));
+  TakeTrace();
+  FollowStart();
+  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence({0x66, 0x66, 0x62}).Start().Events()));
+}
+
+TEST_F(EcChannelTest, EcThatStopsAnsweringFailsTheChannelForGood) {
+  sim::NotebookConfig config;
+  config.faults.ecStopsAfterCommandWrites = 5;  // 0xDC, 0x01, 0x02, 0x05, then 0x04
+  Boot(config);
+  EnterFlashModeQuietly();
+  EXPECT_TRUE(FollowStart());
+  EXPECT_TRUE(FollowSendCommand(0x05));
+  EXPECT_EQ(FollowReadByte(), 0xFF) << "the EC never takes the 0x04";
+  EXPECT_TRUE(gEcChannel.ByteWaitTimedOut);
+  EXPECT_GE(ElapsedUs(), EcByteWaitLimitMs * 1000u - 1000u);
+  TakeTrace();
+  EXPECT_FALSE(FollowEnd());
+  EXPECT_FALSE(EcSendCommand(0xFE));
+  EXPECT_EQ(EcReadData(), 0xFF);
+  EXPECT_TRUE(TakeTrace().empty()) << "no port traffic after the time-out";
+}
+
+TEST_F(EcChannelTest, KeyboardGateSwitchesTheKeyboardWithItsPortSequence) {
+  Boot();
+  EXPECT_TRUE(KbcSendCommand(KbcCmdDisableKeyboard));
+  EXPECT_FALSE(Notebook().KeyboardEnabled());
+  const std::vector<sim::PortEvent> trace = TakeTrace();
+  ASSERT_EQ(trace.size(), 5u);
+  EXPECT_EQ(Describe(trace), Describe(PortSequence()
+                                          .Read(0x64, 0x00)
+                                          .Read(0x60, trace[1].value)
+                                          .Read(0x64, 0x00)
+                                          .Write(0x64, KbcCmdDisableKeyboard)
+                                          .Read(0x64, 0x00)
+                                          .Events()));
+  EXPECT_TRUE(KbcSendCommand(KbcCmdEnableKeyboard));
+  EXPECT_TRUE(Notebook().KeyboardEnabled());
+}
+
+TEST_F(EcChannelTest, StuckKeyboardControllerStillGetsItsCommandAndFails) {
+  sim::NotebookConfig config;
+  config.faults.kbcStuck = true;
+  Boot(config);
+  EXPECT_FALSE(KbcSendCommand(KbcCmdDisableKeyboard));
+  int dataReads = 0;
+  int commandWrites = 0;
+  for (const sim::PortEvent& e : TakeTrace()) {
+    dataReads += !e.isWrite && e.port == 0x60;
+    commandWrites += e.isWrite && e.port == 0x64 && e.value == KbcCmdDisableKeyboard;
+  }
+  EXPECT_EQ(dataReads, 1);
+  EXPECT_EQ(commandWrites, 1);
+  EXPECT_GE(ElapsedUs(), 89000u);
+  EXPECT_LT(ElapsedUs(), 93000u);
+}
+
+// A port whose bit turns set at a chosen virtual time; each read takes 1 ms.
+struct ScriptedStatus {
+  static uint64_t setAtUs;
+  static int reads;
+  static uint16_t PORT_LIBRARY_CALL Inp32(uint16_t) {
+    ++reads;
+    const uint16_t value = os::VirtualClockUs() >= setAtUs ? 0x01 : 0x00;
+    os::AdvanceVirtualClockUs(1000);
+    return value;
+  }
+  static void PORT_LIBRARY_CALL Out32(uint16_t, uint16_t) {}
+  static int32_t PORT_LIBRARY_CALL IsOpen() { return 1; }
+};
+uint64_t ScriptedStatus::setAtUs = 0;
+int ScriptedStatus::reads = 0;
+
+TEST_F(EcChannelTest, TimedPollCountsABitThatTurnsOnThePassWhereTheLimitIsReached) {
+  AttachPortEntryPoints(&ScriptedStatus::Inp32, &ScriptedStatus::Out32, &ScriptedStatus::IsOpen);
+  struct Case {
+    uint32_t limitMs;
+    uint64_t setAfterMs;
+    bool result;
+  };
+  for (const Case c : {Case{300, 300, true}, Case{300, 301, false}, Case{30, 30, true}, Case{30, 31, false}}) {
+    ScriptedStatus::reads = 0;
+    ScriptedStatus::setAtUs = os::VirtualClockUs() + c.setAfterMs * 1000;
+    EXPECT_EQ(TimedStatusPoll(0x3F4, 0x01, BitState::Set, c.limitMs), c.result) << c.limitMs << "/" << c.setAfterMs;
+    EXPECT_EQ(ScriptedStatus::reads, static_cast<int>(c.limitMs) + 1);
+  }
+}
+
+// A library whose read answers more than 8 bits.
+uint16_t PORT_LIBRARY_CALL WideInp32(uint16_t) { return 0xAB5A; }
+void PORT_LIBRARY_CALL NoOut32(uint16_t, uint16_t) {}
+int32_t PORT_LIBRARY_CALL AlwaysOpen() { return 1; }
+
+TEST_F(EcChannelTest, PortReadKeepsOnlyTheLowByteAndReadsFFWithoutLibrary) {
+  EXPECT_EQ(PortRead8(0x80), 0xFF);
+  PortWrite8(0x80, 0x01);
+  AttachPortEntryPoints(&WideInp32, &NoOut32, &AlwaysOpen);
+  EXPECT_EQ(PortRead8(0x80), 0x5A);
+}
+
+}  // namespace
+}  // namespace enginetest

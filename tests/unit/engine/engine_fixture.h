@@ -1,0 +1,35 @@
+#pragma once
+// Runs the engine against an in-process simulated notebook on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "follow_trace.h"
+#include "sim/notebook.h"
+
+namespace enginetest {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Builds the notebook and binds the engine's port entry points to it.
+  sim::Notebook& Boot(const sim::NotebookConfig& config = {});
+  sim::Notebook& Notebook() { return *notebook_; }
+
+  // Puts the EC into flash mode and clears the trace.
+  void EnterFlashModeQuietly();
+  std::vector<sim::PortEvent> TakeTrace();
+  // Decodes the trace taken since the last call into transfers (fails the test on a
+  // broken port sequence).
+  std::vector<Transfer> TakeTransfers();
+
+  uint64_t ElapsedUs() const;
+
+ private:
+  std::unique_ptr<sim::Notebook> notebook_;
+  uint64_t startUs_ = 0;
+};
+
+}  // namespace enginetest
