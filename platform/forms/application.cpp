@@ -68,7 +68,8 @@ void Application::DispatchEvent(const std::function<void()>& handler) {
 }
 
 void Application::ShowException(const Error& error) {
-  CurrentBackend().ShowErrorBox(error.Message() + L".", Title());
+  const std::wstring& message = error.Message();
+  CurrentBackend().ShowErrorBox(message.empty() ? message : message + L".", Title());
 }
 
 void Application::DestroyMainForm() {

@@ -52,7 +52,8 @@ class Application {
   void HideWindow();
 
   void DispatchEvent(const std::function<void()>& handler);
-  // The error box: the message with a full stop appended, under the application's title.
+  // The error box: the message with a full stop appended (an empty one stays empty),
+  // under the application's title.
   void ShowException(const Error& error);
 
   void DestroyMainForm();

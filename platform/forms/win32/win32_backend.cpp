@@ -1,0 +1,404 @@
+#include "platform/forms/win32/win32_backend.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/forms/application.h"
+#include "platform/forms/check_box.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
+#include "platform/forms/memo.h"
+#include "platform/forms/page_control.h"
+#include "platform/forms/progress_bar.h"
+#include "platform/forms/radio_button.h"
+
+namespace forms {
+namespace {
+
+const wchar_t kContainerClass[] = L"KfContainer";
+const wchar_t kApplicationClass[] = L"KfApplication";
+constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kChildStyle = WS_CHILD | WS_CLIPSIBLINGS;
+
+Win32Backend* gBackend = nullptr;
+
+LRESULT CALLBACK SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (gBackend) return gBackend->HandleMessage(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+std::wstring CaptionOf(Control& control) {
+  if (control.Kind() == ControlKind::Form) return static_cast<Form&>(control).Caption();
+  return static_cast<CaptionedControl&>(control).Caption();
+}
+
+bool IsContainer(ControlKind kind) {
+  return kind == ControlKind::TabSheet || kind == ControlKind::GroupBox || kind == ControlKind::Panel;
+}
+
+// Windowed controls in keyboard order first; labels, which take no focus, below them all,
+// so that they never cover a windowed control.
+std::vector<Control*> CreationOrder(const Control& parent) {
+  std::vector<Control*> order = parent.Children();
+  std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+    const bool aLabel = a->Kind() == ControlKind::Label;
+    const bool bLabel = b->Kind() == ControlKind::Label;
+    if (aLabel != bLabel) return bLabel;
+    return a->TabOrder() < b->TabOrder();
+  });
+  return order;
+}
+
+}  // namespace
+
+Win32Backend::Win32Backend(HINSTANCE instance) : instance_(instance) {
+  gBackend = this;
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  RegisterClasses();
+  const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+  const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+  appWindow_ = CreateWindowExW(0, kApplicationClass, ProgramName().c_str(),
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS, x, y, 0, 0,
+                               nullptr, nullptr, instance_, nullptr);
+}
+
+Win32Backend::~Win32Backend() {
+  if (appWindow_) DestroyWindow(appWindow_);
+  gBackend = nullptr;
+}
+
+void Win32Backend::RegisterClasses() {
+  WNDCLASSW container{};
+  container.lpfnWndProc = SharedWindowProc;
+  container.hInstance = instance_;
+  container.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  container.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  container.lpszClassName = kContainerClass;
+  RegisterClassW(&container);
+
+  WNDCLASSW application{};
+  application.lpfnWndProc = DefWindowProcW;
+  application.hInstance = instance_;
+  application.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+  application.lpszClassName = kApplicationClass;
+  RegisterClassW(&application);
+}
+
+void Win32Backend::RegisterFormClass(const std::string& className) {
+  const std::wstring name = Widen(className);
+  WNDCLASSW existing{};
+  if (GetClassInfoW(instance_, name.c_str(), &existing)) return;
+  WNDCLASSW form{};
+  form.lpfnWndProc = SharedWindowProc;
+  form.hInstance = instance_;
+  form.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+  form.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  form.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  form.lpszClassName = name.c_str();
+  RegisterClassW(&form);
+}
+
+HWND Win32Backend::WindowOf(const Control& control) const {
+  auto found = windows_.find(&control);
+  return found == windows_.end() ? nullptr : found->second;
+}
+
+void Win32Backend::Remember(Control& control, HWND window) {
+  controls_[window] = &control;
+  windows_[&control] = window;
+}
+
+void Win32Backend::MakeWindows(Form& form) {
+  RegisterFormClass(form.ClassName());
+  const DWORD exStyle = WS_EX_CONTROLPARENT | (form.AlphaBlend() ? WS_EX_LAYERED : 0);
+  RECT outer{0, 0, form.ClientWidth(), form.ClientHeight()};
+  AdjustWindowRectEx(&outer, kFormStyle, FALSE, exStyle);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  form.SetFrameSize(width - form.ClientWidth(), height - form.ClientHeight());
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+
+  const std::wstring className = Widen(form.ClassName());
+  HWND window = CreateWindowExW(exStyle, className.c_str(), form.Caption().c_str(), kFormStyle, x, y, width, height,
+                                appWindow_, nullptr, instance_, nullptr);
+  Remember(form, window);
+  if (form.AlphaBlend()) SetLayeredWindowAttributes(window, 0, form.AlphaBlendValue(), LWA_ALPHA);
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(form.GetFont())), FALSE);
+  MakeChildren(form, window);
+}
+
+void Win32Backend::MakeChildren(Control& parent, HWND parentWindow) {
+  for (Control* child : CreationOrder(parent)) {
+    HWND window = MakeWindow(*child, parentWindow);
+    if (child->Kind() == ControlKind::PageControl) {
+      MakePages(*child, window);
+    } else if (IsContainer(child->Kind())) {
+      MakeChildren(*child, window);
+    }
+    if (child->Kind() == ControlKind::GroupBox) {
+      // The frame and caption lie below the group's controls.
+      const Bounds& b = child->GetBounds();
+      HWND frame = CreateWindowExW(0, L"BUTTON", CaptionOf(*child).c_str(), kChildStyle | WS_VISIBLE | BS_GROUPBOX, 0,
+                                   0, b.width, b.height, window, nullptr, instance_, nullptr);
+      SendMessageW(frame, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(child->GetFont())), FALSE);
+      groupFrames_[child] = frame;
+    }
+  }
+}
+
+HWND Win32Backend::MakeWindow(Control& control, HWND parentWindow) {
+  const wchar_t* windowClass = kContainerClass;
+  DWORD style = kChildStyle | (control.Visible() ? WS_VISIBLE : 0) | (control.Enabled() ? 0 : WS_DISABLED);
+  DWORD exStyle = 0;
+  std::wstring text;
+  switch (control.Kind()) {
+    case ControlKind::PageControl:
+      windowClass = WC_TABCONTROLW;
+      style |= WS_TABSTOP | WS_CLIPCHILDREN;
+      exStyle = WS_EX_CONTROLPARENT;
+      break;
+    case ControlKind::TabSheet:
+    case ControlKind::GroupBox:
+    case ControlKind::Panel:
+      style |= WS_CLIPCHILDREN;
+      exStyle = WS_EX_CONTROLPARENT;
+      break;
+    case ControlKind::Label:
+      windowClass = L"STATIC";
+      style |= SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+      text = CaptionOf(control);
+      break;
+    case ControlKind::Button:
+      windowClass = L"BUTTON";
+      // The system draws push-button text only in its own colour.
+      style |= WS_TABSTOP | (control.GetFont().color == kBlack ? BS_PUSHBUTTON : BS_OWNERDRAW);
+      text = CaptionOf(control);
+      break;
+    case ControlKind::CheckBox:
+      windowClass = L"BUTTON";
+      style |= WS_TABSTOP | BS_CHECKBOX;
+      text = CaptionOf(control);
+      break;
+    case ControlKind::RadioButton:
+      windowClass = L"BUTTON";
+      style |= WS_TABSTOP | BS_RADIOBUTTON;
+      text = CaptionOf(control);
+      break;
+    case ControlKind::Edit:
+      windowClass = L"EDIT";
+      style |= WS_TABSTOP | ES_AUTOHSCROLL;
+      exStyle = WS_EX_CLIENTEDGE;
+      text = static_cast<Edit&>(control).Text();
+      break;
+    case ControlKind::Memo:
+      windowClass = L"EDIT";
+      style |= WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
+               (static_cast<Memo&>(control).verticalScrollBar ? WS_VSCROLL : 0);
+      exStyle = WS_EX_CLIENTEDGE;
+      text = static_cast<Memo&>(control).Text();
+      break;
+    case ControlKind::ProgressBar: {
+      const auto& bar = static_cast<ProgressBar&>(control);
+      windowClass = PROGRESS_CLASSW;
+      style |= (bar.smooth ? PBS_SMOOTH : 0) | (bar.style == ProgressStyle::Marquee ? PBS_MARQUEE : 0);
+      break;
+    }
+    case ControlKind::Form:
+      break;
+  }
+  if (control.Kind() == ControlKind::TabSheet) style &= ~WS_VISIBLE;
+
+  const Bounds& b = control.GetBounds();
+  HWND window = CreateWindowExW(exStyle, windowClass, text.c_str(), style, b.left, b.top, b.width, b.height,
+                                parentWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id())), instance_,
+                                nullptr);
+  Remember(control, window);
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(control.GetFont())), FALSE);
+
+  switch (control.Kind()) {
+    case ControlKind::CheckBox:
+      SendMessageW(window, BM_SETCHECK, static_cast<CheckBox&>(control).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+      break;
+    case ControlKind::RadioButton:
+      SendMessageW(window, BM_SETCHECK, static_cast<RadioButton&>(control).Checked() ? BST_CHECKED : BST_UNCHECKED,
+                   0);
+      break;
+    case ControlKind::ProgressBar: {
+      const auto& bar = static_cast<ProgressBar&>(control);
+      SendMessageW(window, PBM_SETRANGE32, 0, 100);
+      SendMessageW(window, PBM_SETSTEP, static_cast<WPARAM>(bar.step), 0);
+      SendMessageW(window, PBM_SETPOS, static_cast<WPARAM>(bar.Position()), 0);
+      if (bar.style == ProgressStyle::Marquee) {
+        SendMessageW(window, PBM_SETMARQUEE, TRUE, static_cast<LPARAM>(bar.marqueeInterval));
+      }
+      break;
+    }
+    case ControlKind::Label:
+      FitLabel(control);
+      break;
+    default:
+      break;
+  }
+  return window;
+}
+
+void Win32Backend::MakePages(Control& pageControl, HWND tabWindow) {
+  auto& pages = static_cast<PageControl&>(pageControl);
+  for (int i = 0; i < pages.PageCount(); ++i) {
+    std::wstring caption = pages.Page(i)->Caption();
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption.data();
+    SendMessageW(tabWindow, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+  }
+  RECT display;
+  GetClientRect(tabWindow, &display);
+  SendMessageW(tabWindow, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+  for (int i = 0; i < pages.PageCount(); ++i) {
+    TabSheet* page = pages.Page(i);
+    page->SetBounds(display.left, display.top, display.right - display.left, display.bottom - display.top);
+    HWND pageWindow = MakeWindow(*page, tabWindow);
+    MakeChildren(*page, pageWindow);
+  }
+  ShowActivePage(pages);
+}
+
+void Win32Backend::ShowActivePage(Control& pageControl) {
+  auto& pages = static_cast<PageControl&>(pageControl);
+  HWND tab = WindowOf(pages);
+  for (int i = 0; i < pages.PageCount(); ++i) {
+    TabSheet* page = pages.Page(i);
+    const bool active = page == pages.ActivePage();
+    if (active) SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(i), 0);
+    if (HWND window = WindowOf(*page)) ShowWindow(window, active ? SW_SHOW : SW_HIDE);
+  }
+}
+
+void Win32Backend::FitLabel(Control& control) {
+  auto& label = static_cast<Label&>(control);
+  HWND window = WindowOf(label);
+  if (!window || !label.AutoSize() || label.Caption().empty()) return;
+  HDC dc = GetDC(window);
+  HGDIOBJ previous = SelectObject(dc, fonts_.Get(label.GetFont()));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, label.Caption().c_str(), static_cast<int>(label.Caption().size()), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Backend::SetText(HWND window, const std::wstring& text) {
+  settingText_ = true;
+  SetWindowTextW(window, text.c_str());
+  settingText_ = false;
+}
+
+void Win32Backend::ReleaseWindows(Form& form) {
+  HWND window = WindowOf(form);
+  for (const auto& control : form.Controls()) {
+    windows_.erase(control.get());
+    groupFrames_.erase(control.get());
+  }
+  windows_.erase(&form);
+  for (auto it = controls_.begin(); it != controls_.end();) {
+    it = it->second->OwnerForm() == &form ? controls_.erase(it) : std::next(it);
+  }
+  if (window) DestroyWindow(window);
+}
+
+void Win32Backend::Changed(Control& control, Change what) {
+  HWND window = WindowOf(control);
+  if (!window) return;
+  switch (what) {
+    case Change::Caption:
+      if (control.Kind() == ControlKind::TabSheet) {
+        std::wstring caption = CaptionOf(control);
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption.data();
+        SendMessageW(WindowOf(*control.Parent()), TCM_SETITEMW,
+                     static_cast<WPARAM>(static_cast<TabSheet&>(control).PageIndex()), reinterpret_cast<LPARAM>(&item));
+      } else if (control.Kind() == ControlKind::GroupBox) {
+        SetText(groupFrames_[&control], CaptionOf(control));
+      } else {
+        SetText(window, CaptionOf(control));
+        if (control.Kind() == ControlKind::Label) FitLabel(control);
+      }
+      break;
+    case Change::Text:
+      SetText(window, static_cast<Edit&>(control).Text());
+      break;
+    case Change::Lines:
+      SetText(window, static_cast<Memo&>(control).Text());
+      break;
+    case Change::Visible:
+      if (control.Kind() != ControlKind::TabSheet) ShowWindow(window, control.Visible() ? SW_SHOW : SW_HIDE);
+      break;
+    case Change::Enabled:
+      EnableWindow(window, control.Enabled());
+      break;
+    case Change::Checked: {
+      const bool checked = control.Kind() == ControlKind::CheckBox ? static_cast<CheckBox&>(control).Checked()
+                                                                   : static_cast<RadioButton&>(control).Checked();
+      SendMessageW(window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+      break;
+    }
+    case Change::Bounds:
+      if (control.Kind() == ControlKind::Form) {
+        auto& form = static_cast<Form&>(control);
+        SetWindowPos(window, nullptr, 0, 0, form.Width(), form.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      } else if (control.Kind() != ControlKind::TabSheet) {
+        const Bounds& b = control.GetBounds();
+        MoveWindow(window, b.left, b.top, b.width, b.height, TRUE);
+        if (control.Kind() == ControlKind::Label) FitLabel(control);
+      }
+      break;
+    case Change::Font:
+      SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(control.GetFont())), TRUE);
+      break;
+    case Change::Position:
+      SendMessageW(window, PBM_SETPOS, static_cast<WPARAM>(static_cast<ProgressBar&>(control).Position()), 0);
+      break;
+    case Change::ActivePage:
+      ShowActivePage(control);
+      break;
+    case Change::Alpha:
+      SetLayeredWindowAttributes(window, 0, static_cast<Form&>(control).AlphaBlendValue(), LWA_ALPHA);
+      break;
+  }
+}
+
+void Win32Backend::MemoLineAdded(Memo& memo, const std::wstring& line) {
+  HWND window = WindowOf(memo);
+  if (!window) return;
+  const std::wstring added = line + L"\r\n";
+  const int end = GetWindowTextLengthW(window);
+  settingText_ = true;
+  SendMessageW(window, EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageW(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+  SendMessageW(window, EM_SCROLLCARET, 0, 0);
+  settingText_ = false;
+}
+
+void Win32Backend::Repaint(Control& control) {
+  if (HWND window = WindowOf(control)) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+}
+
+void Win32Backend::UserEvent(const std::function<void()>& handler) {
+  try {
+    App().DispatchEvent(handler);
+  } catch (...) {
+    App().ShowException(Error(L""));
+  }
+}
+
+}  // namespace forms
