@@ -103,6 +103,10 @@ const KeyRule kRules[] = {
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetNumber(v, 1000000, &m->notebook.accessCostUs, e);
      }},
+    {"instant-flash",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetSwitch(v, &m->notebook.instantFlash, e);
+     }},
     {"no-ec",
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetSwitch(v, &m->notebook.faults.noEc, e);

@@ -11,6 +11,7 @@
 //   ec-data-port=0x3F0              the EC's data port (default 0x3F0)
 //   flash-end-command=0xFE          leaves flash mode besides 0xFC (default 0xFE)
 //   access-cost-us=1                simulated time per port access, native build only
+//   instant-flash=1                 erases and programs finish at once (default 0)
 // Faults (see Faults in notebook.h):
 //   no-ec=1  ack-override=0x55  ack-delay-us=400000  ec-stops-after-command-writes=100
 //   stuck-bit-address=0x1234  stuck-bit-mask=0x01  unerasable-bank=2  flash-stays-busy=1

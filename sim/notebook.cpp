@@ -19,7 +19,7 @@ struct Notebook::Impl {
   explicit Impl(const NotebookConfig& c)
       : config(c),
         flash(c.flashSize, 0xFF),
-        chip(c.chip, c.faults, &flash, &violations),
+        chip(c, &flash, &violations),
         ec(c, &chip, &violations),
         kbc(c.faults.kbcStuck, &violations),
         ecMapped(!c.faults.noEc),

@@ -47,6 +47,7 @@ struct NotebookConfig {
   uint16_t ecCommandPort = 0x3F4;    // also the status port
   uint16_t ecDataPort = 0x3F0;
   uint32_t accessCostUs = 1;         // virtual time one port access takes
+  bool instantFlash = false;         // erases, programs and status writes finish at once
   Faults faults;
 };
 

@@ -28,8 +28,12 @@ constexpr uint32_t kBankSize = 0x10000;
 
 }  // namespace
 
-SpiChip::SpiChip(ChipModel model, const Faults& faults, std::vector<uint8_t>* storage, ViolationLog* log)
-    : traits_(TraitsOf(model)), faults_(faults), storage_(*storage), log_(*log) {}
+SpiChip::SpiChip(const NotebookConfig& config, std::vector<uint8_t>* storage, ViolationLog* log)
+    : traits_(TraitsOf(config.chip)),
+      faults_(config.faults),
+      instant_(config.instantFlash),
+      storage_(*storage),
+      log_(*log) {}
 
 void SpiChip::Select(uint64_t nowUs) {
   if (selected_) Deselect(nowUs);
@@ -268,7 +272,11 @@ void SpiChip::Refuse(const std::string& why) {
 void SpiChip::StartBusy(uint32_t busyUs, bool clearsWriteEnable, bool worksOnArray, uint64_t nowUs) {
   busy_ = true;
   writeEnableClearsWhenIdle_ = clearsWriteEnable;
-  busyUntilUs_ = faults_.flashStaysBusy && worksOnArray ? kForever : nowUs + busyUs;
+  if (faults_.flashStaysBusy && worksOnArray) {
+    busyUntilUs_ = kForever;
+  } else {
+    busyUntilUs_ = instant_ ? nowUs : nowUs + busyUs;
+  }
 }
 
 void SpiChip::Refresh(uint64_t nowUs) {

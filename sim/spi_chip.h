@@ -32,7 +32,7 @@ constexpr uint8_t kStatusAtPowerOn = kStatusBlockProtect;
 class SpiChip {
  public:
   // The chip works on *storage (its size is the flash size; addresses wrap at it).
-  SpiChip(ChipModel model, const Faults& faults, std::vector<uint8_t>* storage, ViolationLog* log);
+  SpiChip(const NotebookConfig& config, std::vector<uint8_t>* storage, ViolationLog* log);
 
   void Select(uint64_t nowUs);
   // One byte each way: the chip takes mosi and answers with the byte it shifts out.
@@ -62,6 +62,7 @@ class SpiChip {
 
   const ChipTraits& traits_;
   const Faults faults_;
+  const bool instant_;
   std::vector<uint8_t>& storage_;
   ViolationLog& log_;
 

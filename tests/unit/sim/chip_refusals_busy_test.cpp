@@ -161,6 +161,23 @@ TEST_F(ChipBusyTest, BusyLastsItsTimeThenTheLatchClearsUnlessInAaiMode) {
   }
 }
 
+TEST_F(ChipBusyTest, InstantFlashIsNeverSeenBusyButStillDropsTheLatch) {
+  for (const BusyCase& c : kBusyCases) {
+    SCOPED_TRACE(c.what);
+    sim::NotebookConfig config;
+    config.chip = c.model;
+    config.instantFlash = true;
+    Boot(config);
+    host().WriteEnable();
+    host().WriteStatus(0x00, sim::TraitsOf(c.model).statusWriteNeedsEwsr);
+    EXPECT_EQ(host().ReadStatus(), 0x00);
+    host().WriteEnable();
+    c.act(host());
+    EXPECT_EQ(host().ReadStatus() & 0x03, c.latchAfter ? 0x02 : 0x00);
+    EXPECT_TRUE(notebook().Violations().empty());
+  }
+}
+
 TEST_F(ChipBusyTest, OnlyStatusReadsAreTakenWhileBusy) {
   BootStill(ChipModel::GenericJedec);
   host().WriteEnable();

@@ -13,9 +13,9 @@ namespace {
 constexpr uint16_t kCommand = DefaultCommandPort;
 constexpr uint16_t kData = DefaultDataPort;
 
-class EcChannelTest : public NotebookTest {};
+class EcFlashHandlerTest : public NotebookTest {};
 
-TEST_F(EcChannelTest, FlashModeRequestIsAcknowledgedAndReadingTheAnswerClearsOutputFull) {
+TEST_F(EcFlashHandlerTest, FlashModeRequestIsAcknowledgedAndReadingTheAnswerClearsOutputFull) {
   Boot({}, false);
   EXPECT_EQ(notebook().In(kCommand), 0x00);
   notebook().Out(kCommand, EcCmdEnterFlashMode);
@@ -25,7 +25,7 @@ TEST_F(EcChannelTest, FlashModeRequestIsAcknowledgedAndReadingTheAnswerClearsOut
   EXPECT_TRUE(notebook().InFlashMode());
 }
 
-TEST_F(EcChannelTest, AnotherAnswerMeansFlashModeRefused) {
+TEST_F(EcFlashHandlerTest, AnotherAnswerMeansFlashModeRefused) {
   sim::NotebookConfig config;
   config.faults.ackOverride = 0x55;
   Boot(config, false);
@@ -33,7 +33,7 @@ TEST_F(EcChannelTest, AnotherAnswerMeansFlashModeRefused) {
   EXPECT_FALSE(notebook().InFlashMode());
 }
 
-TEST_F(EcChannelTest, LateAnswerAppearsAfterItsDelay) {
+TEST_F(EcFlashHandlerTest, LateAnswerAppearsAfterItsDelay) {
   sim::NotebookConfig config;
   config.accessCostUs = 0;
   config.faults.ackDelayUs = 400000;
@@ -47,7 +47,7 @@ TEST_F(EcChannelTest, LateAnswerAppearsAfterItsDelay) {
   EXPECT_EQ(notebook().In(kData), FlashModeAck);
 }
 
-TEST_F(EcChannelTest, ArgumentsOfSendCommandAndSendDataAreNeverSubCommands) {
+TEST_F(EcFlashHandlerTest, ArgumentsOfSendCommandAndSendDataAreNeverSubCommands) {
   Boot();
   // 0x05 as the opcode is a status read, not the end of the transaction.
   host().Start();
@@ -60,7 +60,7 @@ TEST_F(EcChannelTest, ArgumentsOfSendCommandAndSendDataAreNeverSubCommands) {
   EXPECT_TRUE(notebook().Violations().empty());
 }
 
-TEST_F(EcChannelTest, StartEndsTheOpenTransactionSoTheChipActs) {
+TEST_F(EcFlashHandlerTest, StartEndsTheOpenTransactionSoTheChipActs) {
   Boot();
   host().Start();
   host().Opcode(0x06);
@@ -69,7 +69,7 @@ TEST_F(EcChannelTest, StartEndsTheOpenTransactionSoTheChipActs) {
   EXPECT_EQ(host().Read() & 0x02, 0x02);
 }
 
-TEST_F(EcChannelTest, EndCommandsLeaveFlashModeAndEndTheOpenTransaction) {
+TEST_F(EcFlashHandlerTest, EndCommandsLeaveFlashModeAndEndTheOpenTransaction) {
   struct EndCase {
     uint8_t configured;
     uint8_t sent;
@@ -92,7 +92,7 @@ TEST_F(EcChannelTest, EndCommandsLeaveFlashModeAndEndTheOpenTransaction) {
   }
 }
 
-TEST_F(EcChannelTest, UnexpectedBytesAreRecorded) {
+TEST_F(EcFlashHandlerTest, UnexpectedBytesAreRecorded) {
   struct UnexpectedCase {
     const char* what;
     bool flashMode;
@@ -117,7 +117,7 @@ TEST_F(EcChannelTest, UnexpectedBytesAreRecorded) {
   }
 }
 
-TEST_F(EcChannelTest, EcPortsCanBeMovedAndUnmappedPortsReadFF) {
+TEST_F(EcFlashHandlerTest, EcPortsCanBeMovedAndUnmappedPortsReadFF) {
   sim::NotebookConfig config;
   config.ecCommandPort = 0x66;
   config.ecDataPort = 0x62;
@@ -130,7 +130,7 @@ TEST_F(EcChannelTest, EcPortsCanBeMovedAndUnmappedPortsReadFF) {
   EXPECT_TRUE(notebook().Violations().empty());
 }
 
-TEST_F(EcChannelTest, TraceAndCountersRecordEveryAccess) {
+TEST_F(EcFlashHandlerTest, TraceAndCountersRecordEveryAccess) {
   Boot({}, false);
   notebook().EnableTrace(true);
   notebook().Out(kCommand, EcCmdEnterFlashMode);
@@ -160,7 +160,7 @@ TEST_F(EcChannelTest, TraceAndCountersRecordEveryAccess) {
   EXPECT_EQ(notebook().Totals().reads, 1u);
 }
 
-TEST_F(EcChannelTest, EveryAccessTakesTheConfiguredSimulatedTime) {
+TEST_F(EcFlashHandlerTest, EveryAccessTakesTheConfiguredSimulatedTime) {
   sim::NotebookConfig config;
   config.accessCostUs = 3;
   Boot(config, false);

@@ -22,6 +22,7 @@ TEST(MachineFile, EveryKeyReachesTheConfiguration) {
       "ec-data-port=98\r\n"
       "flash-end-command=0xA5\n"
       "access-cost-us=2\n"
+      "instant-flash=1\n"
       "no-ec=yes\n"
       "ack-override=0x55\n"
       "ack-delay-us=400000\n"
@@ -42,6 +43,7 @@ TEST(MachineFile, EveryKeyReachesTheConfiguration) {
   EXPECT_EQ(c.ecDataPort, 0x62);
   EXPECT_EQ(c.flashEndCommand, 0xA5);
   EXPECT_EQ(c.accessCostUs, 2u);
+  EXPECT_TRUE(c.instantFlash);
   EXPECT_TRUE(c.faults.noEc);
   EXPECT_EQ(c.faults.ackOverride, 0x55);
   EXPECT_EQ(c.faults.ackDelayUs, 400000u);
