@@ -84,6 +84,7 @@ void EcChannel::FlashModeCommand(uint8_t value, uint64_t nowUs) {
     default:
       break;
   }
+  // A configured end command that shares a sub-command's byte never gets here.
   if (value == EcCmdRomChecksumEnd || value == flashEndCommand_) {
     chip_.Deselect(nowUs);
     flashMode_ = false;
