@@ -339,6 +339,11 @@ void Win32Backend::Changed(Control& control, Change what) {
       SetText(window, static_cast<Memo&>(control).Text());
       break;
     case Change::Visible:
+      // The application window, which carries the taskbar button, shows with the first form.
+      if (control.Kind() == ControlKind::Form && control.Visible() && !appWindowShown_) {
+        ShowWindow(appWindow_, SW_SHOWNOACTIVATE);
+        appWindowShown_ = true;
+      }
       if (control.Kind() != ControlKind::TabSheet) ShowWindow(window, control.Visible() ? SW_SHOW : SW_HIDE);
       break;
     case Change::Enabled:
