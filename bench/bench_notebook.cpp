@@ -1,0 +1,46 @@
+#include "bench_notebook.h"
+
+#include "flasher/engine/ec_flash_channel.h"
+#include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/port_access.h"
+#include "flasher/engine/spi_flash_ops.h"
+#include "platform/os/clock.h"
+#include "sim/port_bridge.h"
+
+namespace bench {
+
+std::unique_ptr<sim::Notebook> BootIdentified(sim::ChipModel model) {
+  os::UseVirtualClock(true);
+  sim::NotebookConfig config;
+  config.chip = model;
+  auto notebook = std::make_unique<sim::Notebook>(config);
+  sim::AttachNotebook(notebook.get());
+  AttachPortEntryPoints(&SimInp32, &SimOut32, &SimIsInpOutDriverOpen);
+  gEcChannel = EcChannelState{};
+  gSpiFlash = SpiFlashState{};
+  uint8_t answer = 0;
+  EnterFlashMode(&answer);
+  SpiIdentify();
+  SpiUnprotect();
+  return notebook;
+}
+
+void LoadRandomBank() {
+  gFlashRun = FlashRunState{};
+  gFlashRun.ImageSize = BankSize;
+  uint32_t x = 1;
+  for (auto& half : gFlashRun.FlashImage) {
+    half = std::make_unique<uint8_t[]>(HalfSize);
+    for (uint32_t i = 0; i < HalfSize; ++i) {
+      x = x * 1103515245u + 12345u;
+      half[i] = static_cast<uint8_t>(x >> 16);
+    }
+  }
+}
+
+uint64_t Accesses(const sim::Notebook& notebook) {
+  const sim::PortCounters totals = notebook.Totals();
+  return totals.reads + totals.writes;
+}
+
+}  // namespace bench

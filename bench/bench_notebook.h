@@ -1,0 +1,21 @@
+#pragma once
+// A simulated notebook bound to the engine, for the benchmarks.
+#include <memory>
+
+#include "sim/notebook.h"
+
+namespace bench {
+
+constexpr double kSendFloorPerByte = 6.0;  // 4 status reads, 2 command writes
+constexpr double kReadFloorPerByte = 5.0;  // 3 status reads, 1 command write, 1 data read
+
+// Builds a notebook with the chip, binds the engine to it on the virtual clock, puts the
+// EC into flash mode and identifies the chip.
+std::unique_ptr<sim::Notebook> BootIdentified(sim::ChipModel model);
+
+// One bank of pseudo-random image bytes in FlashImage; ImageSize one bank.
+void LoadRandomBank();
+
+uint64_t Accesses(const sim::Notebook& notebook);
+
+}  // namespace bench
