@@ -86,7 +86,8 @@ std::wstring Describe(const RecordEntry& entry) {
   line += NameOf(entry.what);
   if (!entry.caption.empty()) line += L" [" + entry.caption + L"]";
   if (!entry.text.empty()) line += L" \"" + entry.text + L"\"";
-  if (entry.value != 0) line += L" " + std::to_wstring(entry.value);
+  const bool isFlag = entry.what == What::Visible || entry.what == What::Enabled || entry.what == What::Checked;
+  if (entry.value != 0 || isFlag) line += L" " + std::to_wstring(entry.value);
   return line;
 }
 

@@ -36,7 +36,8 @@ struct RecordEntry {
   }
 };
 
-// One line per entry, for readable test failures: `Lbl_status Caption "Ready"`.
+// One line per entry, for readable test failures: `Lbl_status Caption "Ready"`,
+// `Panel1 Visible 0`.
 std::wstring Describe(const RecordEntry& entry);
 
 class HeadlessBackend : public Backend {

@@ -87,7 +87,7 @@ TEST_F(ClickFromCode, ChecksAreRecordedOnceTheFormHasWindows) {
   Board board;
   board.MakeWindows();
   board.b->SetChecked(true);
-  EXPECT_EQ(backend.DescribedRecord(), (std::vector<std::wstring>{L"A Checked", L"B Checked 1"}));
+  EXPECT_EQ(backend.DescribedRecord(), (std::vector<std::wstring>{L"A Checked 0", L"B Checked 1"}));
 }
 
 }  // namespace
