@@ -7,7 +7,9 @@ function(kf_embed_port_library target)
   if(KF_PORT_LIBRARY)
     set(library "${KF_PORT_LIBRARY}")
   else()
-    set(library "$<TARGET_FILE:inpout32>")
+    # Where the simulator's DLL is built (a literal path, so the resource is rebuilt
+    # whenever the DLL changes).
+    set(library "${CMAKE_BINARY_DIR}/sim/inpout32/inpout32.dll")
     add_dependencies(${target} inpout32)
   endif()
   set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_port_library.rc")
