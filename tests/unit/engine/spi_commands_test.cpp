@@ -327,6 +327,31 @@ TEST_F(SpiCommandTest, NothingLeftToProgram) {
   }
 }
 
+TEST_F(SpiCommandTest, VerifyAndChecksumReadTheWholeBankInOneFastRead) {
+  struct Case {
+    const char* name;
+    std::function<bool()> read;
+  };
+  const Case cases[] = {
+      {"verify", [] { return SpiVerifyBank(4, 0, 0); }},
+      {"checksum", [] { return SpiReadChecksum(4, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    BootChip(sim::ChipModel::GenericJedec);
+    Identify();
+    LoadCountingImage(1);  // the rest of the bank is the 0xFF fill, as on a blank chip
+    Notebook().Flash()[4 * BankSize] = 0x10;
+    SpiScript expected;
+    expected.WriteDisable().WaitReady().Start().Command(0x0B).Address(4, 0, 0).Data(0x00).Read(0x10);
+    for (uint32_t i = 1; i < BankSize; ++i) expected.Read(0xFF);
+    expected.WaitReady();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(c.read()) << c.name;
+    testing::internal::GetCapturedStdout();
+    ExpectTransfers(expected, c.name);
+  }
+}
+
 TEST_F(SpiCommandTest, ChecksumReadOfABlankBankAddsFF0000) {
   BootChip(sim::ChipModel::GenericJedec);
   gFlashRun.RomChecksum = 5;
