@@ -16,7 +16,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$jobs" --target settings_file_fuzz
 mkdir -p build/fuzz/settings_corpus
 build/fuzz/tests/fuzz/settings_file_fuzz "$PWD/build/fuzz/settings_corpus" "$PWD/tests/fuzz/settings_corpus" \
-  -max_total_time=60 -timeout=10 >build/fuzz/settings_file_fuzz.log 2>&1 ||
+  -max_total_time=60 -timeout=10 -artifact_prefix="$PWD/build/fuzz/" >build/fuzz/settings_file_fuzz.log 2>&1 ||
   { tail -n 40 build/fuzz/settings_file_fuzz.log; exit 1; }
 echo "settings file fuzz: $(grep -o 'Done [0-9]* runs' build/fuzz/settings_file_fuzz.log), no failure"
 
