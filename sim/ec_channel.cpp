@@ -4,42 +4,39 @@
 
 namespace sim {
 
-EcChannel::EcChannel(const NotebookConfig& config, SpiChip* chip, ViolationLog* log)
+EcChannel::EcChannel(const NotebookConfig& config, SpiChip* chip, EcFirmwareState* firmware, ViolationLog* log)
     : chip_(*chip),
       log_(*log),
       ackOverride_(config.faults.ackOverride),
       ackDelayUs_(config.faults.ackDelayUs),
       stopsAfterCommandWrites_(config.faults.ecStopsAfterCommandWrites),
       flashEndCommand_(config.flashEndCommand),
-      stopped_(config.faults.ecStopsAfterCommandWrites == 0) {}
-
-uint8_t EcChannel::ReadStatus(uint64_t nowUs) {
-  DeliverPendingAnswer(nowUs);
-  return static_cast<uint8_t>((outputFull_ ? EcStatusOutputFull : 0) | (stopped_ ? EcStatusInputFull : 0));
+      host_("ec", firmware, log) {
+  if (stopsAfterCommandWrites_ == 0) host_.Halt();
 }
 
-uint8_t EcChannel::ReadData(uint64_t nowUs) {
-  DeliverPendingAnswer(nowUs);
-  outputFull_ = false;
-  return data_;
-}
+uint8_t EcChannel::ReadStatus(uint64_t nowUs) { return host_.ReadStatus(nowUs); }
+
+uint8_t EcChannel::ReadData(uint64_t nowUs) { return host_.ReadData(nowUs); }
 
 void EcChannel::WriteCommand(uint8_t value, uint64_t nowUs) {
-  if (stopped_) return;  // the byte is never taken
+  if (host_.Halted()) return;  // the byte is never taken
   if (flashMode_) {
     FlashModeCommand(value, nowUs);
   } else {
     NormalModeCommand(value, nowUs);
   }
-  if (++commandWrites_ == stopsAfterCommandWrites_) stopped_ = true;
+  if (++commandWrites_ == stopsAfterCommandWrites_) host_.Halt();
 }
 
-void EcChannel::WriteData(uint8_t value, uint64_t) {
-  if (stopped_) return;
+void EcChannel::WriteData(uint8_t value, uint64_t nowUs) {
+  if (host_.Halted()) return;
+  if (!flashMode_ && host_.TakeData(value, nowUs)) return;
   log_.Record(std::string("ec: data byte ") + HexByte(value) + (flashMode_ ? " in flash mode" : " without a command"));
 }
 
 void EcChannel::NormalModeCommand(uint8_t value, uint64_t nowUs) {
+  if (host_.TakeCommand(value)) return;
   if (value != EcCmdEnterFlashMode) {
     log_.Record("ec: unknown command " + HexByte(value));
     return;
@@ -48,9 +45,7 @@ void EcChannel::NormalModeCommand(uint8_t value, uint64_t nowUs) {
   const uint8_t answer = ackOverride_ >= 0 ? static_cast<uint8_t>(ackOverride_) : FlashModeAck;
   flashMode_ = answer == FlashModeAck;
   expect_ = Expect::SubCommand;
-  answerPending_ = true;
-  pendingAnswer_ = answer;
-  pendingAnswerAtUs_ = nowUs + ackDelayUs_;
+  host_.Answer(answer, nowUs + ackDelayUs_);
 }
 
 void EcChannel::FlashModeCommand(uint8_t value, uint64_t nowUs) {
@@ -73,10 +68,10 @@ void EcChannel::FlashModeCommand(uint8_t value, uint64_t nowUs) {
     case FollowCmdReadByte:
       if (!chip_.Selected()) {
         log_.Record("ec: byte read with no open transaction");
-        Answer(0xFF);
+        host_.Answer(0xFF, nowUs);
         return;
       }
-      Answer(chip_.Exchange(0xFF, nowUs));
+      host_.Answer(chip_.Exchange(0xFF, nowUs), nowUs);
       return;
     case FollowCmdEnd:
       chip_.Deselect(nowUs);
@@ -100,17 +95,6 @@ void EcChannel::ShiftOut(uint8_t value, uint64_t nowUs) {
     return;
   }
   chip_.Exchange(value, nowUs);
-}
-
-void EcChannel::Answer(uint8_t value) {
-  data_ = value;
-  outputFull_ = true;
-}
-
-void EcChannel::DeliverPendingAnswer(uint64_t nowUs) {
-  if (!answerPending_ || nowUs < pendingAnswerAtUs_) return;
-  answerPending_ = false;
-  Answer(pendingAnswer_);
 }
 
 }  // namespace sim

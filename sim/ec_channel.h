@@ -2,12 +2,14 @@
 // The EC's side of the command/data port pair: a byte written to the command port is
 // taken at once (input-buffer-full clears), an answer waits in the data port with
 // output-buffer-full set until it is read. In normal mode the EC knows the flash-mode
-// request; in flash mode its flash handler relays SPI transactions to the chip.
+// request besides the commands of every host interface (the probe, the EC-space read);
+// in flash mode its flash handler relays SPI transactions to the chip.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 
+#include "sim/ec_host_interface.h"
 #include "sim/notebook.h"
 #include "sim/spi_chip.h"
 #include "sim/violation_log.h"
@@ -16,7 +18,7 @@ namespace sim {
 
 class EcChannel {
  public:
-  EcChannel(const NotebookConfig& config, SpiChip* chip, ViolationLog* log);
+  EcChannel(const NotebookConfig& config, SpiChip* chip, EcFirmwareState* firmware, ViolationLog* log);
 
   uint8_t ReadStatus(uint64_t nowUs);
   uint8_t ReadData(uint64_t nowUs);
@@ -33,8 +35,6 @@ class EcChannel {
   void NormalModeCommand(uint8_t value, uint64_t nowUs);
   void FlashModeCommand(uint8_t value, uint64_t nowUs);
   void ShiftOut(uint8_t value, uint64_t nowUs);
-  void Answer(uint8_t value);
-  void DeliverPendingAnswer(uint64_t nowUs);
 
   SpiChip& chip_;
   ViolationLog& log_;
@@ -43,13 +43,8 @@ class EcChannel {
   const int stopsAfterCommandWrites_;
   const uint8_t flashEndCommand_;
 
-  uint8_t data_ = 0;
-  bool outputFull_ = false;
-  bool stopped_;  // input buffer full for good
+  EcHostInterface host_;
   int commandWrites_ = 0;
-  bool answerPending_ = false;
-  uint8_t pendingAnswer_ = 0;
-  uint64_t pendingAnswerAtUs_ = 0;
   bool flashMode_ = false;
   Expect expect_ = Expect::SubCommand;
   std::function<void()> onFlashModeExit_;

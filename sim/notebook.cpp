@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "flasher/app/super_io_protocol.h"
 #include "flasher/engine/ec_protocol.h"
+#include "sim/acpi_ec.h"
 #include "sim/ec_channel.h"
+#include "sim/ec_host_interface.h"
 #include "sim/kbc8042.h"
 #include "sim/sim_clock.h"
 #include "sim/spi_chip.h"
+#include "sim/super_io.h"
 #include "sim/violation_log.h"
 
 namespace sim {
@@ -20,25 +24,53 @@ struct Notebook::Impl {
       : config(c),
         flash(c.flashSize, 0xFF),
         chip(c, &flash, &violations),
-        ec(c, &chip, &violations),
+        firmware{c.ecSpace},
+        ec(c, &chip, &firmware, &violations),
+        acpiEc(&firmware, &violations),
         kbc(c.faults.kbcStuck, &violations),
+        superIo(c.superIo, &violations),
         ecMapped(!c.faults.noEc),
+        acpiEcMapped(!c.faults.noEc && !c.faults.noAcpiEc),
         counters(new PortCounters[kPortCount]()) {}
+
+  ByteSpace& TargetOf(CopyTarget target);
 
   NotebookConfig config;
   std::vector<uint8_t> flash;
   ViolationLog violations;
   SpiChip chip;
+  EcFirmwareState firmware;
   EcChannel ec;
+  AcpiEc acpiEc;
   Kbc8042 kbc;
+  SuperIo superIo;
   const bool ecMapped;
+  const bool acpiEcMapped;  // a missing EC has no ACPI interface either
+  std::function<void()> onFlashModeExit;
   bool traceOn = false;
   std::vector<PortEvent> trace;
   std::unique_ptr<PortCounters[]> counters;
   PortCounters totals;
 };
 
-Notebook::Notebook(const NotebookConfig& config) : impl_(new Impl(config)) {}
+ByteSpace& Notebook::Impl::TargetOf(CopyTarget target) {
+  switch (target) {
+    case CopyTarget::EcSpace:
+      return firmware.space;
+    case CopyTarget::BramBank0:
+      return superIo.Bram(0);
+    case CopyTarget::BramBank1:
+      return superIo.Bram(1);
+  }
+  return firmware.space;
+}
+
+Notebook::Notebook(const NotebookConfig& config) : impl_(new Impl(config)) {
+  impl_->ec.SetFlashModeExitHandler([this] {
+    StartEcFirmware();
+    if (impl_->onFlashModeExit) impl_->onFlashModeExit();
+  });
+}
 
 Notebook::~Notebook() = default;
 
@@ -54,6 +86,12 @@ uint8_t Notebook::In(uint16_t port) {
     value = d.kbc.ReadStatus();
   } else if (port == KbcDataPort) {
     value = d.kbc.ReadData();
+  } else if (d.acpiEcMapped && port == AcpiEcCommandPort) {
+    value = d.acpiEc.ReadStatus(ClockNowUs());
+  } else if (d.acpiEcMapped && port == AcpiEcDataPort) {
+    value = d.acpiEc.ReadData(ClockNowUs());
+  } else if (d.superIo.Decodes(port)) {
+    value = d.superIo.Read(port);
   }
   ++d.counters[port].reads;
   ++d.totals.reads;
@@ -70,6 +108,12 @@ void Notebook::Out(uint16_t port, uint8_t value) {
     d.ec.WriteData(value, ClockNowUs());
   } else if (port == KbcCommandPort) {
     d.kbc.WriteCommand(value);
+  } else if (d.acpiEcMapped && port == AcpiEcCommandPort) {
+    d.acpiEc.WriteCommand(value);
+  } else if (d.acpiEcMapped && port == AcpiEcDataPort) {
+    d.acpiEc.WriteData(value, ClockNowUs());
+  } else if (d.superIo.Decodes(port)) {
+    d.superIo.Write(port, value);
   }
   ++d.counters[port].writes;
   ++d.totals.writes;
@@ -92,11 +136,23 @@ std::vector<uint8_t>& Notebook::Flash() { return impl_->flash; }
 bool Notebook::InFlashMode() const { return impl_->ec.InFlashMode(); }
 bool Notebook::KeyboardEnabled() const { return impl_->kbc.KeyboardEnabled(); }
 uint8_t Notebook::FlashStatusRegister() const { return impl_->chip.Status(ClockNowUs()); }
+ByteSpace& Notebook::EcSpace() { return impl_->firmware.space; }
+ByteSpace& Notebook::Bram(int bank) { return impl_->superIo.Bram(bank); }
 const std::vector<std::string>& Notebook::Violations() const { return impl_->violations.Entries(); }
 const NotebookConfig& Notebook::Config() const { return impl_->config; }
 
-void Notebook::SetFlashModeExitHandler(std::function<void()> handler) {
-  impl_->ec.SetFlashModeExitHandler(std::move(handler));
+void Notebook::SetFlashModeExitHandler(std::function<void()> handler) { impl_->onFlashModeExit = std::move(handler); }
+
+// Copies wrap at the end of the flash and of the target, so no setting reaches outside.
+void Notebook::StartEcFirmware() {
+  Impl& d = *impl_;
+  if (d.flash.empty()) return;
+  for (const FirmwareStartCopy& copy : d.config.firmwareStartCopies) {
+    ByteSpace& target = d.TargetOf(copy.target);
+    for (uint32_t i = 0; i < copy.count; ++i) {
+      target[(copy.address + i) % kByteSpaceSize] = d.flash[(copy.flashOffset + i) % d.flash.size()];
+    }
+  }
 }
 
 }  // namespace sim

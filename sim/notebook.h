@@ -1,13 +1,17 @@
 #pragma once
-// The simulated notebook: what the flasher reaches through I/O ports. The EC channel with
-// its flash handler, the SPI NOR chip behind it, the 8042 keyboard controller, faults on
-// demand and a trace of every port access.
+// The simulated notebook: what the flasher reaches through I/O ports. The EC with its two
+// host interfaces (the channel with its flash handler, the ACPI EC ports) and its EC space,
+// the SPI NOR chip behind it, the 8042 keyboard controller, the Super I/O configuration
+// space with its BRAM, faults on demand and a trace of every port access.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "flasher/app/super_io_protocol.h"
 
 namespace sim {
 
@@ -38,6 +42,30 @@ struct Faults {
   int unerasableBank = -1;           // erases inside this 64 KB bank leave it unchanged
   bool flashStaysBusy = false;       // the first erase or program never finishes
   bool kbcStuck = false;             // 8042 input buffer never empties
+  bool noAcpiEc = false;             // ports 0x66 and 0x62 read 0xFF and ignore writes
+};
+
+// 256 bytes behind an 8-bit address: the EC space, a BRAM bank.
+constexpr size_t kByteSpaceSize = 256;
+using ByteSpace = std::array<uint8_t, kByteSpaceSize>;
+
+constexpr uint16_t kNoSuperIo = 0;
+
+struct SuperIoConfig {
+  uint16_t indexPort = SioIndexPort2E;  // the data port follows it; kNoSuperIo: none
+  uint16_t chipId = 0x5A3C;
+  std::array<uint16_t, 2> bramBase = {0x0070, 0x0072};  // per bank: index port, data port + 1
+  std::array<ByteSpace, 2> bram{};
+};
+
+// Bytes of its own image that the EC firmware copies each time it starts (its version,
+// say), so that a flash changes what the host reads there afterwards.
+enum class CopyTarget { EcSpace, BramBank0, BramBank1 };
+struct FirmwareStartCopy {
+  CopyTarget target;
+  uint32_t flashOffset;
+  uint32_t count;
+  uint8_t address;  // EC-space address or BRAM index of the first byte
 };
 
 struct NotebookConfig {
@@ -48,6 +76,9 @@ struct NotebookConfig {
   uint16_t ecDataPort = 0x3F0;
   uint32_t accessCostUs = 1;         // virtual time one port access takes
   bool instantFlash = false;         // erases, programs and status writes finish at once
+  ByteSpace ecSpace{};               // the EC's ACPI address space at power-on
+  std::vector<FirmwareStartCopy> firmwareStartCopies;
+  SuperIoConfig superIo;
   Faults faults;
 };
 
@@ -70,6 +101,8 @@ class Notebook {
   explicit Notebook(const NotebookConfig& config);
   ~Notebook();
 
+  // A port that two devices claim belongs to the first of: the EC channel, the keyboard
+  // controller, the ACPI EC, the Super I/O. So the channel may sit on the ACPI EC's ports.
   uint8_t In(uint16_t port);
   void Out(uint16_t port, uint8_t value);
 
@@ -86,13 +119,20 @@ class Notebook {
   bool InFlashMode() const;
   bool KeyboardEnabled() const;
   uint8_t FlashStatusRegister() const;
+  ByteSpace& EcSpace();
+  ByteSpace& Bram(int bank);
   // Things the silicon refused or the protocol did not expect (program without the
   // write-enable latch, erase of a protected block, an unknown follow-mode byte, ...).
   const std::vector<std::string>& Violations() const;
 
   const NotebookConfig& Config() const;
-  // Runs each time the EC leaves flash mode on an end command (the DLL saves the flash).
+  // Runs each time the EC leaves flash mode on an end command (the DLL saves the flash),
+  // after the EC has started its firmware again.
   void SetFlashModeExitHandler(std::function<void()> handler);
+  // The EC starts the firmware in its flash: the firmware-start copies take their bytes
+  // from the flash as it is now. Leaving flash mode does this; so does a machine that
+  // opens with its flash contents.
+  void StartEcFirmware();
 
  private:
   struct Impl;

@@ -15,6 +15,7 @@ std::unique_ptr<SimulatedMachine> SimulatedMachine::Open(const std::string& mach
   if (!LoadFlashContents(description.flashFile, description.notebook.flashSize, &contents, error)) return nullptr;
   std::unique_ptr<SimulatedMachine> machine(new SimulatedMachine(description));
   machine->notebook_.Flash() = std::move(contents);
+  machine->notebook_.StartEcFirmware();  // the EC runs what its flash holds
   return machine;
 }
 

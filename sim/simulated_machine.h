@@ -1,6 +1,7 @@
 #pragma once
 // A simulated notebook built from a machine file, whose flash contents persist in their
 // file: loaded on open, written back each time the EC leaves flash mode and on close.
+// On open the EC starts the firmware the loaded flash holds.
 #include <memory>
 #include <string>
 

@@ -1,0 +1,152 @@
+// The EC in normal mode on both host interfaces: the probe, EC-space reads from the one
+// EC space, and the faults that take the EC or its ACPI interface away.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flasher/app/super_io_protocol.h"
+#include "notebook_fixture.h"
+#include "platform/os/clock.h"
+#include "sim/ec_host_interface.h"
+
+namespace simtest {
+namespace {
+
+struct Interface {
+  const char* name;
+  uint16_t command;
+  uint16_t data;
+};
+constexpr Interface kAcpi = {"acpi", AcpiEcCommandPort, AcpiEcDataPort};
+constexpr Interface kChannel = {"channel", DefaultCommandPort, DefaultDataPort};
+
+class AcpiEcTest : public NotebookTest {
+ protected:
+  // Command 0x80, the address, then the answer once output-buffer-full shows; -1 when
+  // none comes.
+  int ReadEcSpace(const Interface& at, uint8_t address) {
+    notebook().Out(at.command, EcCmdReadEcSpace);
+    notebook().Out(at.data, address);
+    for (int i = 0; i < 1000; ++i) {
+      if (notebook().In(at.command) & EcStatusOutputFull) return notebook().In(at.data);
+    }
+    return -1;
+  }
+};
+
+TEST_F(AcpiEcTest, ProbeIsTakenAtOnceWithoutAnAnswer) {
+  Boot({}, false);
+  EXPECT_EQ(notebook().In(AcpiEcCommandPort), 0x00);
+  notebook().Out(AcpiEcCommandPort, AcpiEcProbeCommand);
+  EXPECT_EQ(notebook().In(AcpiEcCommandPort), 0x00);
+  os::AdvanceVirtualClockUs(1000);
+  EXPECT_EQ(notebook().In(AcpiEcCommandPort), 0x00);
+  EXPECT_TRUE(notebook().Violations().empty());
+}
+
+TEST_F(AcpiEcTest, BothInterfacesReadTheOneEcSpace) {
+  sim::NotebookConfig config;
+  config.ecSpace[0x00] = 0x11;
+  config.ecSpace[0xA0] = 0x01;
+  config.ecSpace[0xFF] = 0x0A;
+  Boot(config, false);
+  notebook().EcSpace()[0x42] = 0x5A;
+  for (const Interface& at : {kAcpi, kChannel}) {
+    SCOPED_TRACE(at.name);
+    EXPECT_EQ(ReadEcSpace(at, 0x00), 0x11);
+    EXPECT_EQ(ReadEcSpace(at, 0xA0), 0x01);
+    EXPECT_EQ(ReadEcSpace(at, 0xFF), 0x0A);
+    EXPECT_EQ(ReadEcSpace(at, 0x42), 0x5A);
+    EXPECT_EQ(notebook().In(at.command), 0x00) << "reading the answer clears output-buffer-full";
+  }
+  EXPECT_TRUE(notebook().Violations().empty());
+}
+
+TEST_F(AcpiEcTest, AnswerComesOnlyOnceTheEcHasServedTheRead) {
+  sim::NotebookConfig config;
+  config.accessCostUs = 0;
+  config.ecSpace[0x10] = 0x77;
+  Boot(config, false);
+  notebook().Out(AcpiEcCommandPort, EcCmdReadEcSpace);
+  notebook().Out(AcpiEcDataPort, 0x10);
+  os::AdvanceVirtualClockUs(sim::kEcSpaceAnswerUs - 1);
+  EXPECT_EQ(notebook().In(AcpiEcCommandPort), 0x00);
+  os::AdvanceVirtualClockUs(1);
+  EXPECT_EQ(notebook().In(AcpiEcCommandPort), EcStatusOutputFull);
+  EXPECT_EQ(notebook().In(AcpiEcDataPort), 0x77);
+}
+
+TEST_F(AcpiEcTest, TheChannelMaySitOnTheAcpiPorts) {
+  sim::NotebookConfig config;
+  config.ecCommandPort = AcpiEcCommandPort;
+  config.ecDataPort = AcpiEcDataPort;
+  config.ecSpace[0x20] = 0x33;
+  Boot(config);  // the flash-mode handshake on 0x66/0x62
+  host().SendEnd(EcCmdRomChecksumEnd);
+  notebook().Out(AcpiEcCommandPort, AcpiEcProbeCommand);
+  EXPECT_EQ(ReadEcSpace(kAcpi, 0x20), 0x33);
+  EXPECT_TRUE(notebook().Violations().empty());
+}
+
+TEST_F(AcpiEcTest, InFlashModeTheChannelDoesNoEcSpaceRead) {
+  Boot();
+  EXPECT_EQ(ReadEcSpace(kChannel, 0x00), -1);
+  EXPECT_EQ(notebook().Violations().size(), 2u) << "an unknown flash-mode command and a stray data byte";
+}
+
+TEST_F(AcpiEcTest, ProtocolSlipsAreRecorded) {
+  Boot({}, false);
+  notebook().Out(AcpiEcCommandPort, EcCmdReadEcSpace);
+  notebook().Out(AcpiEcCommandPort, AcpiEcProbeCommand);  // the read never got its address
+  notebook().Out(AcpiEcDataPort, 0x10);
+  notebook().Out(AcpiEcCommandPort, 0x81);
+  ASSERT_EQ(notebook().Violations().size(), 3u);
+  EXPECT_NE(notebook().Violations()[0].find("waits for its address"), std::string::npos);
+  EXPECT_NE(notebook().Violations()[1].find("without a command"), std::string::npos);
+  EXPECT_NE(notebook().Violations()[2].find("unknown command 0x81"), std::string::npos);
+  EXPECT_EQ(notebook().In(AcpiEcCommandPort), 0x00);
+}
+
+TEST_F(AcpiEcTest, FaultsTakeAwayTheInterfacesOfTheEc) {
+  struct FaultCase {
+    const char* what;
+    bool noEc;
+    bool noAcpiEc;
+    bool acpiAnswers;
+    bool channelAnswers;
+  };
+  const FaultCase cases[] = {
+      {"healthy", false, false, true, true},
+      {"no ACPI EC", false, true, false, true},
+      {"no EC at all", true, false, false, false},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::NotebookConfig config;
+    config.faults.noEc = c.noEc;
+    config.faults.noAcpiEc = c.noAcpiEc;
+    config.ecSpace[0x05] = 0x50;
+    Boot(config, false);
+    EXPECT_EQ(ReadEcSpace(kAcpi, 0x05), c.acpiAnswers ? 0x50 : 0xFF);
+    EXPECT_EQ(ReadEcSpace(kChannel, 0x05), c.channelAnswers ? 0x50 : 0xFF);
+    notebook().Out(AcpiEcCommandPort, AcpiEcProbeCommand);
+    EXPECT_EQ(notebook().In(AcpiEcCommandPort) & EcStatusInputFull, c.acpiAnswers ? 0 : EcStatusInputFull);
+  }
+}
+
+TEST_F(AcpiEcTest, AnEcThatStopsOnTheChannelStopsOnBothInterfaces) {
+  sim::NotebookConfig config;
+  config.faults.ecStopsAfterCommandWrites = 1;
+  config.ecSpace[0x05] = 0x50;
+  Boot(config, false);
+  EXPECT_EQ(ReadEcSpace(kAcpi, 0x05), 0x50) << "ACPI commands do not count";
+  notebook().Out(DefaultCommandPort, EcCmdReadEcSpace);  // the last byte it takes
+  notebook().Out(DefaultDataPort, 0x05);
+  os::AdvanceVirtualClockUs(1000);
+  EXPECT_EQ(notebook().In(DefaultCommandPort), EcStatusInputFull) << "the address was never taken";
+  EXPECT_EQ(notebook().In(AcpiEcCommandPort), EcStatusInputFull);
+  EXPECT_EQ(ReadEcSpace(kAcpi, 0x05), -1);
+}
+
+}  // namespace
+}  // namespace simtest
