@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <fstream>
-#include <set>
+#include <map>
 #include <sstream>
+#include <vector>
+
+#include "flasher/app/super_io_protocol.h"
+#include "sim/port_assignments.h"
 
 namespace sim {
 namespace {
@@ -53,6 +57,91 @@ bool SetSwitch(const std::string& text, bool* field, std::string* error) {
   }
   *error = "'" + text + "' is not 0/1, true/false or yes/no";
   return false;
+}
+
+bool SetSignedNumber(const std::string& text, int32_t* field, std::string* error) {
+  const bool negative = !text.empty() && text[0] == '-';
+  uint64_t magnitude = 0;
+  std::string problem;
+  if (!ParseNumber(negative ? text.substr(1) : text, negative ? 0x80000000u : INT32_MAX, &magnitude, &problem)) {
+    *error = "'" + text + "' is not a 32-bit integer";
+    return false;
+  }
+  *field = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
+  return true;
+}
+
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::istringstream stream(text);
+  std::vector<std::string> words;
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+// "ADDRESS BYTE BYTE ...": the bytes placed into the space from the address on.
+bool SetBytesAt(const std::string& text, ByteSpace* space, std::string* error) {
+  const std::vector<std::string> words = SplitWords(text);
+  if (words.size() < 2) {
+    *error = "expected an address and at least one byte";
+    return false;
+  }
+  uint64_t address = 0;
+  if (!ParseNumber(words[0], kByteSpaceSize - 1, &address, error)) return false;
+  if (address + words.size() - 1 > kByteSpaceSize) {
+    *error = std::to_string(words.size() - 1) + " bytes from " + words[0] + " run past the end of the 256 bytes";
+    return false;
+  }
+  for (size_t i = 1; i < words.size(); ++i) {
+    if (!SetNumber(words[i], 0xFF, &(*space)[address + i - 1], error)) return false;
+  }
+  return true;
+}
+
+// "FLASH_OFFSET COUNT ADDRESS"; that the bytes lie inside the flash is checked once the
+// flash size is known.
+bool AddStartCopy(const std::string& text, CopyTarget target, MachineDescription* m, std::string* error) {
+  const std::vector<std::string> words = SplitWords(text);
+  if (words.size() != 3) {
+    *error = "expected a flash offset, a count and an address";
+    return false;
+  }
+  FirmwareStartCopy copy{target, 0, 0, 0};
+  if (!SetNumber(words[0], kLargestFlash - 1, &copy.flashOffset, error) ||
+      !SetNumber(words[1], kByteSpaceSize, &copy.count, error) ||
+      !SetNumber(words[2], kByteSpaceSize - 1, &copy.address, error)) {
+    return false;
+  }
+  if (copy.count == 0) {
+    *error = "a count of 0 copies nothing";
+    return false;
+  }
+  if (copy.address + copy.count > kByteSpaceSize) {
+    *error = words[1] + " bytes from " + words[2] + " run past the end of the 256 bytes";
+    return false;
+  }
+  m->notebook.firmwareStartCopies.push_back(copy);
+  return true;
+}
+
+const char* StartCopyKey(CopyTarget target) {
+  switch (target) {
+    case CopyTarget::EcSpace:
+      return "ec-space-from-flash";
+    case CopyTarget::BramBank0:
+      return "bram-bank0-from-flash";
+    case CopyTarget::BramBank1:
+      return "bram-bank1-from-flash";
+  }
+  return "";
+}
+
+bool SetBiosCode(const std::string& text, std::string* field, std::string* error) {
+  if (text.size() != kBiosCodeLength) {
+    *error = "'" + text + "' is not four characters";
+    return false;
+  }
+  *field = text;
+  return true;
 }
 
 bool SetFlashSize(const std::string& text, MachineDescription* m, std::string* error) {
@@ -143,6 +232,67 @@ const KeyRule kRules[] = {
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetSwitch(v, &m->notebook.faults.kbcStuck, e);
      }},
+    {"no-acpi-ec",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetSwitch(v, &m->notebook.faults.noAcpiEc, e);
+     }},
+    {"ec-space",
+     [](const std::string& v, MachineDescription* m, std::string* e) { return SetBytesAt(v, &m->notebook.ecSpace, e); }},
+    {"super-io-index-port",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       uint16_t& port = m->notebook.superIo.indexPort;
+       if (v == "none") {
+         port = kNoSuperIo;
+         return true;
+       }
+       if (!SetNumber(v, 0xFFFF, &port, e)) return false;
+       if (port == SioIndexPort2E || port == SioIndexPort4E) return true;
+       *e = "'" + v + "' is not 0x2E, 0x4E or none";
+       return false;
+     }},
+    {"super-io-chip-id",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetNumber(v, 0xFFFF, &m->notebook.superIo.chipId, e);
+     }},
+    {"bram-bank0-base",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetNumber(v, 0xFFFE, &m->notebook.superIo.bramBase[0], e);
+     }},
+    {"bram-bank1-base",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetNumber(v, 0xFFFE, &m->notebook.superIo.bramBase[1], e);
+     }},
+    {"bram-bank0",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetBytesAt(v, &m->notebook.superIo.bram[0], e);
+     }},
+    {"bram-bank1",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetBytesAt(v, &m->notebook.superIo.bram[1], e);
+     }},
+    {"ec-space-from-flash",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return AddStartCopy(v, CopyTarget::EcSpace, m, e);
+     }},
+    {"bram-bank0-from-flash",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return AddStartCopy(v, CopyTarget::BramBank0, m, e);
+     }},
+    {"bram-bank1-from-flash",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return AddStartCopy(v, CopyTarget::BramBank1, m, e);
+     }},
+    {"bios-board-code",
+     [](const std::string& v, MachineDescription* m, std::string* e) { return SetBiosCode(v, &m->bios.boardCode, e); }},
+    {"bios-model-code",
+     [](const std::string& v, MachineDescription* m, std::string* e) { return SetBiosCode(v, &m->bios.modelCode, e); }},
+    {"ec-firmware-version",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       int32_t version = 0;
+       if (!SetSignedNumber(v, &version, e)) return false;
+       m->bios.ecFirmwareVersion = version;
+       return true;
+     }},
 };
 
 const KeyRule* FindRule(const std::string& key) {
@@ -161,7 +311,7 @@ bool IsAbsolutePath(const std::string& path) {
 
 bool ParseMachineText(const std::string& text, MachineDescription* machine, std::string* error) {
   MachineDescription parsed;
-  std::set<std::string> seen;
+  std::map<std::string, int> lineOfKey;
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
@@ -180,7 +330,7 @@ bool ParseMachineText(const std::string& text, MachineDescription* machine, std:
       *error = where + "unknown key '" + key + "'";
       return false;
     }
-    if (!seen.insert(key).second) {
+    if (!lineOfKey.emplace(key, number).second) {
       *error = where + "'" + key + "' is given twice";
       return false;
     }
@@ -194,9 +344,13 @@ bool ParseMachineText(const std::string& text, MachineDescription* machine, std:
     *error = "no flash-file given";
     return false;
   }
-  if (parsed.notebook.ecCommandPort == parsed.notebook.ecDataPort) {
-    *error = "ec-command-port and ec-data-port are the same port";
-    return false;
+  if (!CheckNoPortShared(parsed.notebook, error)) return false;
+  for (const FirmwareStartCopy& copy : parsed.notebook.firmwareStartCopies) {
+    if (copy.flashOffset + copy.count > parsed.notebook.flashSize) {
+      const char* key = StartCopyKey(copy.target);
+      *error = "line " + std::to_string(lineOfKey[key]) + ": " + key + ": the bytes run past the end of the flash";
+      return false;
+    }
   }
   *machine = parsed;
   return true;

@@ -12,20 +12,53 @@
 //   flash-end-command=0xFE          leaves flash mode besides 0xFC (default 0xFE)
 //   access-cost-us=1                simulated time per port access, native build only
 //   instant-flash=1                 erases and programs finish at once (default 0)
+//   ec-space=0xA0 1 0x0A            an address, then the bytes of the EC space from there
+//                                   at power-on (default all 0x00)
+// The Super I/O chip:
+//   super-io-index-port=0x4E        0x2E or 0x4E, or none (default 0x2E; data port + 1)
+//   super-io-chip-id=0x5A3C         registers 0x20 and 0x21 (default 0x5A3C)
+//   bram-bank0-base=0x70            BRAM bank 0 index port; its data port is base + 1
+//   bram-bank1-base=0x72            (defaults 0x70 and 0x72)
+//   bram-bank0=0x40 0x56 0x31       an index, then the bytes of the bank from there
+//   bram-bank1=0 1 0x41             (default all 0x00)
+// Bytes of its own image that the EC copies each time it starts its firmware: when the
+// machine opens (from the flash file) and when the EC leaves flash mode. So a flash
+// changes the version the host reads. Each is "flash offset, count, first address":
+//   ec-space-from-flash=0x1F000 2 0xA0       2 bytes from flash offset 0x1F000 to EC space 0xA0
+//   bram-bank0-from-flash=0x1F002 5 0x40     the same into a BRAM bank, from index 0x40
+//   bram-bank1-from-flash=...
+// What the substitute flash.dll reports (not given: it reports nothing):
+//   bios-board-code=3D42            four characters, bytes 4 to 7 of the BIOS area
+//   bios-model-code=KR2K            four characters, bytes 8 to 11
+//   ec-firmware-version=1610        a 32-bit signed integer
 // Faults (see Faults in notebook.h):
 //   no-ec=1  ack-override=0x55  ack-delay-us=400000  ec-stops-after-command-writes=100
 //   stuck-bit-address=0x1234  stuck-bit-mask=0x01  unerasable-bank=2  flash-stays-busy=1
-//   kbc-stuck=1
+//   kbc-stuck=1  no-acpi-ec=1
 // Numbers are decimal or hexadecimal after "0x"; switches are 0/1, true/false or yes/no.
+// No two devices may share a port, except that the EC channel may sit on the ACPI EC's
+// ports 0x66 and 0x62, where it then answers.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "sim/notebook.h"
 
 namespace sim {
 
+constexpr size_t kBiosCodeLength = 4;
+
+// The BIOS identification; empty codes and no version when the file does not give them.
+struct BiosIdentity {
+  std::string boardCode;
+  std::string modelCode;
+  std::optional<int32_t> ecFirmwareVersion;
+};
+
 struct MachineDescription {
   NotebookConfig notebook;
   std::string flashFile;
+  BiosIdentity bios;
 };
 
 // False with a message naming the line and the problem.

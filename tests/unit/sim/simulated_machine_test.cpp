@@ -59,6 +59,21 @@ TEST_F(SimulatedMachineTest, LeavingFlashModeAndClosingWriteTheFlashBack) {
   EXPECT_EQ(ReadBytes(dir_.Path("flash.bin"))[0x0200], 0x22);
 }
 
+TEST_F(SimulatedMachineTest, OnOpenTheEcStartsTheFirmwareItsFlashHolds) {
+  std::vector<uint8_t> contents(0x10000, 0xFF);
+  contents[0x8000] = 0x02;
+  contents[0x8001] = 0x05;
+  std::string error;
+  ASSERT_TRUE(sim::SaveFlashContents(dir_.Path("flash.bin"), contents, &error));
+  auto machine = Open("flash-size=0x10000\nflash-file=flash.bin\nec-space=0xA0 1 10 7\n"
+                      "ec-space-from-flash=0x8000 2 0xA0\n");
+  ASSERT_TRUE(machine);
+  const sim::ByteSpace& space = machine->notebook().EcSpace();
+  EXPECT_EQ(space[0xA0], 0x02);
+  EXPECT_EQ(space[0xA1], 0x05);
+  EXPECT_EQ(space[0xA2], 7) << "bytes outside the copy keep their setting";
+}
+
 TEST_F(SimulatedMachineTest, UnusableFilesGiveNoMachine) {
   struct BadCase {
     const char* what;
