@@ -3,11 +3,11 @@
 // no machine configured, or an unusable one, the driver is not open and every port reads
 // 0xFF, so a simulator build can never pretend to flash a real machine.
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "flasher/engine/port_library_abi.h"
+#include "sim/machine_environment.h"
 #include "sim/port_bridge.h"
 #include "sim/simulated_machine.h"
 
@@ -19,15 +19,14 @@
 
 namespace {
 
-constexpr const char* kMachineVariable = "KORRIN_SIM_MACHINE";
-
 // Opened on the first call, closed (and the flash written back) when the library unloads.
 class Session {
  public:
   Session() {
-    const char* path = std::getenv(kMachineVariable);
-    if (path == nullptr || *path == '\0') {
-      std::fprintf(stderr, "simulated port library: %s names no machine file; driver not open\n", kMachineVariable);
+    const std::string path = sim::MachineFileFromEnvironment();
+    if (path.empty()) {
+      std::fprintf(stderr, "simulated port library: %s names no machine file; driver not open\n",
+                   sim::kMachineVariable);
       return;
     }
     std::string error;

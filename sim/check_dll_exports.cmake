@@ -1,5 +1,5 @@
-# Fails unless DLL exports exactly the undecorated Inp32, Out32 and IsInpOutDriverOpen.
-# Run with -DOBJDUMP=<mingw objdump> -DDLL=<path>.
+# Fails unless DLL exports exactly the names in EXPECTED, undecorated.
+# Run with -DOBJDUMP=<mingw objdump> -DDLL=<path> -DEXPECTED=<name,name,...>.
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed: ${status}")
@@ -22,7 +22,8 @@ foreach(row IN LISTS rows)
 endforeach()
 list(SORT names)
 
-set(expected Inp32 IsInpOutDriverOpen Out32)
+string(REPLACE "," ";" expected "${EXPECTED}")
+list(SORT expected)
 if(NOT names STREQUAL expected)
   message(FATAL_ERROR "exports are '${names}', expected '${expected}'")
 endif()
