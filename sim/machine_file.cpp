@@ -237,7 +237,9 @@ const KeyRule kRules[] = {
        return SetSwitch(v, &m->notebook.faults.noAcpiEc, e);
      }},
     {"ec-space",
-     [](const std::string& v, MachineDescription* m, std::string* e) { return SetBytesAt(v, &m->notebook.ecSpace, e); }},
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetBytesAt(v, &m->notebook.ecSpace, e);
+     }},
     {"super-io-index-port",
      [](const std::string& v, MachineDescription* m, std::string* e) {
        uint16_t& port = m->notebook.superIo.indexPort;

@@ -12,9 +12,10 @@
 //   flash-end-command=0xFE          leaves flash mode besides 0xFC (default 0xFE)
 //   access-cost-us=1                simulated time per port access, native build only
 //   instant-flash=1                 erases and programs finish at once (default 0)
-//   ec-space=0xA0 1 0x0A            an address, then the bytes of the EC space from there
-//                                   at power-on (default all 0x00)
-// The Super I/O chip:
+//   ec-space=0xA0 1 0x0A            an address, then the bytes of the 256-byte EC space from
+//                                   there at power-on (default all 0x00); both EC interfaces
+//                                   read it with command 0x80
+// The Super I/O chip; its BRAM answers only once the host has activated logical device 0x10:
 //   super-io-index-port=0x4E        0x2E or 0x4E, or none (default 0x2E; data port + 1)
 //   super-io-chip-id=0x5A3C         registers 0x20 and 0x21 (default 0x5A3C)
 //   bram-bank0-base=0x70            BRAM bank 0 index port; its data port is base + 1

@@ -33,10 +33,11 @@ std::vector<ChipModel> AllChipModels();
 
 // Faults on demand; the default is a healthy machine.
 struct Faults {
-  bool noEc = false;                 // EC ports read 0xFF and ignore writes
+  bool noEc = false;                 // EC ports (channel and ACPI) read 0xFF and ignore writes
   int ackOverride = -1;              // 0..255: the EC answers 0xDC with this byte
   uint32_t ackDelayUs = 0;           // the answer to 0xDC appears this late
-  int ecStopsAfterCommandWrites = -1;  // after N command-port writes the EC never clears IBF
+  int ecStopsAfterCommandWrites = -1;  // after N channel command writes the EC never clears IBF,
+                                       // on the ACPI ports either
   int64_t stuckBitAddress = -1;      // this byte keeps the bits of stuckBitMask at 1
   uint8_t stuckBitMask = 0;
   int unerasableBank = -1;           // erases inside this 64 KB bank leave it unchanged
@@ -54,7 +55,7 @@ constexpr uint16_t kNoSuperIo = 0;
 struct SuperIoConfig {
   uint16_t indexPort = SioIndexPort2E;  // the data port follows it; kNoSuperIo: none
   uint16_t chipId = 0x5A3C;
-  std::array<uint16_t, 2> bramBase = {0x0070, 0x0072};  // per bank: index port, data port + 1
+  std::array<uint16_t, 2> bramBase = {0x0070, 0x0072};  // index ports; each data port is the next
   std::array<ByteSpace, 2> bram{};
 };
 

@@ -29,9 +29,10 @@ int main(int argc, char** argv) {
     std::printf("LoadLibrary failed: %lu\n", GetLastError());
     return 1;
   }
-  auto getBiosInfo = reinterpret_cast<GetBiosInfoProc>(reinterpret_cast<void*>(GetProcAddress(library, "W_Get_Bios_Info")));
-  auto getVersion =
-      reinterpret_cast<GetEcFirmwareVersionProc>(reinterpret_cast<void*>(GetProcAddress(library, "GetEcFirmwareVersion")));
+  auto getBiosInfo =
+      reinterpret_cast<GetBiosInfoProc>(reinterpret_cast<void*>(GetProcAddress(library, "W_Get_Bios_Info")));
+  auto getVersion = reinterpret_cast<GetEcFirmwareVersionProc>(
+      reinterpret_cast<void*>(GetProcAddress(library, "GetEcFirmwareVersion")));
   if (getBiosInfo == nullptr || getVersion == nullptr) {
     std::printf("entry point missing\n");
     return 1;
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
   }
   for (size_t i = 0; i < sizeof buffer; ++i) {
     if (buffer[i] != expected[i]) {
-      std::printf("byte %d of the area is 0x%02X, expected 0x%02X\n", static_cast<int>(i) - kGuard, buffer[i], expected[i]);
+      std::printf("byte %d of the area is 0x%02X, expected 0x%02X\n", static_cast<int>(i) - kGuard, buffer[i],
+                  expected[i]);
       return 1;
     }
   }

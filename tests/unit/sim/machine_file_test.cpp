@@ -116,8 +116,8 @@ TEST(MachineFile, NoSuperIoAndVersionsAcrossTheIntegerRange) {
     SCOPED_TRACE(c.text);
     sim::MachineDescription machine;
     std::string error;
-    ASSERT_TRUE(sim::ParseMachineText(std::string("flash-file=f\nsuper-io-index-port=none\nec-firmware-version=") + c.text,
-                                      &machine, &error))
+    ASSERT_TRUE(sim::ParseMachineText(
+        std::string("flash-file=f\nsuper-io-index-port=none\nec-firmware-version=") + c.text, &machine, &error))
         << error;
     EXPECT_EQ(machine.bios.ecFirmwareVersion, c.version);
     EXPECT_EQ(machine.notebook.superIo.indexPort, sim::kNoSuperIo);

@@ -106,10 +106,9 @@ TEST_F(SuperIoTest, ChipIdDeviceSelectActivationAndBaseRegisters) {
   EXPECT_EQ(Register(SioIndexPort4E, SioRegActivate), 0x00);
   SetRegister(SioIndexPort4E, SioRegActivate, SioActivate);
   EXPECT_EQ(Register(SioIndexPort4E, SioRegActivate), SioActivate);
-  const std::vector<uint8_t> bases = {Register(SioIndexPort4E, SioRegBramBank0Base),
-                                      Register(SioIndexPort4E, SioRegBramBank0Base + 1),
-                                      Register(SioIndexPort4E, SioRegBramBank1Base),
-                                      Register(SioIndexPort4E, SioRegBramBank1Base + 1)};
+  const std::vector<uint8_t> bases = {
+      Register(SioIndexPort4E, SioRegBramBank0Base), Register(SioIndexPort4E, SioRegBramBank0Base + 1),
+      Register(SioIndexPort4E, SioRegBramBank1Base), Register(SioIndexPort4E, SioRegBramBank1Base + 1)};
   EXPECT_EQ(bases, std::vector<uint8_t>({0x00, 0x70, 0x00, 0x72}));
   EXPECT_TRUE(notebook().Violations().empty());
 
