@@ -146,6 +146,7 @@ class TForm1 : public forms::Form {
   void Btn_get_checksun_ROMClick(forms::Control* sender);
 
  private:
+  bool activationDone_ = false;
   void BuildMainPage();
   void BuildSettingPage();
   void BuildWindowControls();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/forms/ansi_text.h"
 #include "platform/forms/backend.h"
 #include "platform/os/process_exit.h"
 
@@ -64,6 +65,9 @@ void Application::DispatchEvent(const std::function<void()>& handler) {
     handler();
   } catch (const Error& error) {
     ShowException(error);
+  } catch (const std::exception& error) {
+    // Errors of the runtime (a file that cannot be created) show their own message.
+    ShowException(Error(AnsiToWide(error.what())));
   }
 }
 

@@ -8,11 +8,21 @@
 #include "platform/forms/application.h"
 #include "platform/os/process_exit.h"
 
+namespace {
+// The window as the program builds it, minus the start-up work of its creation handler.
+class WindowWithoutStartup : public TForm1 {
+ public:
+  WindowWithoutStartup() { OnCreate = nullptr; }
+};
+}  // namespace
+
 void AppTest::NewWindow() {
   forms::gForms = forms::FormsGlobals{};
   gSettingsFile = SettingsFileState{};
   forms::UseBackend(&backend);
-  forms::App().CreateForm(&Form1);
+  WindowWithoutStartup* window = nullptr;
+  forms::App().CreateForm(&window);
+  Form1 = window;
   backend.ClearRecord();
 }
 

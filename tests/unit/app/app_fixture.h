@@ -1,6 +1,7 @@
 #pragma once
 // Each test gets a fresh form layer on the headless backend, Form1 created as the program
-// creates it, fresh settings-module state, and its own empty current directory.
+// creates it (without its start-up handler, which the start-up tests run themselves),
+// fresh settings-module state, and its own empty current directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>

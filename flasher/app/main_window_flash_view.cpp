@@ -1,0 +1,39 @@
+#include "flasher/app/main_window_flash_view.h"
+
+#include "flasher/app/Unit1.h"
+#include "flasher/app/ec_version_reader.h"
+#include "flasher/engine/flash_procedure.h"
+#include "platform/os/clock.h"
+
+namespace {
+
+class MainWindowFlashView : public FlashRunWindow {
+ public:
+  explicit MainWindowFlashView(TForm1& window) : window_(window) {}
+
+  void SetStatusCaption(const std::wstring& text) override { window_.Lbl_status->SetCaption(text); }
+  void RepaintStatusLabel() override { window_.Lbl_status->Repaint(); }
+  void AppendStatusLine() override {
+    window_.Memo_status->AddLine(window_.Lbl_status->Caption());
+    window_.Memo_status->Repaint();
+  }
+  void SetProgress(int position) override { window_.ProgressBar1->SetPosition(position); }
+  void ShowPercent(const std::wstring& text) override {
+    window_.Lbl_Process->SetCaption(text);
+    window_.Lbl_Process->Repaint();
+  }
+  void RepaintWindow() override { window_.Repaint(); }
+  void ShowChecksum(const std::wstring& text) override { window_.Lbl_CheckSUM->SetCaption(text); }
+  void ShowEcVersion() override { ::ShowEcVersion(window_); }
+  void Pause(uint32_t ms) override { os::SleepMs(ms); }
+
+ private:
+  TForm1& window_;
+};
+
+}  // namespace
+
+uint8_t RunFlashProcedure(TForm1& window) {
+  MainWindowFlashView view(window);
+  return RunFlashProcedure(view, static_cast<uint8_t>(window.UiSettings.FlashEndCmd));
+}

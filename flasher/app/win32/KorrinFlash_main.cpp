@@ -1,0 +1,24 @@
+// The program entry of KorrinFlash.exe.
+#include <windows.h>
+
+#include "flasher/app/Unit1.h"
+#include "platform/forms/application.h"
+#include "platform/forms/win32/win32_backend.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  forms::Win32Backend backend(instance);
+  forms::UseBackend(&backend);
+  forms::Application& application = forms::App();
+  try {
+    // The main window stays off the taskbar: the application's own hidden window carries
+    // the button. Creating the window runs FormCreate.
+    application.CreateForm(&Form1);
+    application.SetTitle(L"Korrin");
+    application.Run();
+  } catch (const forms::Error& error) {
+    application.ShowException(error);
+  } catch (...) {
+    application.ShowException(forms::Error(L""));
+  }
+  return 0;
+}
