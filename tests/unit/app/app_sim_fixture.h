@@ -1,0 +1,24 @@
+#pragma once
+// The window on the headless backend, wired to an in-process simulated notebook through
+// the port library's entry points, on the virtual clock.
+#include <memory>
+
+#include "app_fixture.h"
+#include "sim/notebook.h"
+
+class AppOnSimulatorTest : public AppTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  sim::Notebook& Boot(const sim::NotebookConfig& config = {});
+  sim::Notebook& Notebook() { return *notebook_; }
+  // Port events since the last call.
+  std::vector<sim::PortEvent> TakeTrace();
+
+  // Texts of the message boxes shown since the record was last cleared.
+  std::vector<std::wstring> MessageBoxTexts() const;
+
+ private:
+  std::unique_ptr<sim::Notebook> notebook_;
+};
