@@ -1,0 +1,146 @@
+// A flash run on the window, and the manual tools, on the simulated notebook.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app_sim_fixture.h"
+#include "flasher/app/main_window_flash_view.h"
+#include "flasher/engine/flash_run_state.h"
+
+namespace {
+
+std::string MakeImage(size_t size) {
+  std::string image(size, '\0');
+  uint32_t x = 99;
+  for (char& c : image) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 16);
+  }
+  return image;
+}
+
+class ToolsTest : public AppOnSimulatorTest {
+ protected:
+  // What a person sees of a run: the status label, the memo, the progress and the percentage.
+  std::vector<std::wstring> RunShows() const {
+    std::vector<std::wstring> shown;
+    for (const forms::RecordEntry& entry : backend.Record()) {
+      if (entry.control == "Lbl_status" || entry.control == "Memo_status" || entry.control == "ProgressBar1" ||
+          entry.control == "Lbl_Process" || entry.control == "Lbl_CheckSUM") {
+        shown.push_back(forms::Describe(entry));
+      }
+    }
+    return shown;
+  }
+
+  std::wstring ImagePath(const std::string& name) const {
+    return std::filesystem::absolute(name).wstring();
+  }
+};
+
+struct Row {
+  const wchar_t* text;
+  int repaint;  // 0 before the memo line, 1 at the end, 2 none
+  int progress;
+  const wchar_t* percent;
+};
+
+void Append(std::vector<std::wstring>* lines, const Row& row) {
+  const std::wstring text = row.text;
+  lines->push_back(L"Lbl_status Caption \"" + text + L"\"");
+  if (row.repaint == 0) lines->push_back(L"Lbl_status Repaint");
+  lines->push_back(L"Memo_status MemoLine \"" + text + L"\"");
+  lines->push_back(L"Memo_status Repaint");
+  if (row.progress >= 0) lines->push_back(L"ProgressBar1 Position " + std::to_wstring(row.progress));
+  if (row.percent) {
+    lines->push_back(std::wstring(L"Lbl_Process Caption \"") + row.percent + L"\"");
+    lines->push_back(L"Lbl_Process Repaint");
+  }
+  if (row.repaint == 1) lines->push_back(L"Lbl_status Repaint");
+}
+
+TEST_F(ToolsTest, RunOnTheWindowShowsItsStepsInOrder) {
+  Boot();
+  form().UiSettings.FlashEndCmd = Notebook().Config().flashEndCommand;
+  WriteFile("one.bin", MakeImage(0x10000));
+  gFlashRun.ImageFile = std::fopen("one.bin", "rb");
+  backend.ClearRecord();
+  EXPECT_EQ(RunFlashProcedure(form()), 1);
+  std::fclose(gFlashRun.ImageFile);
+  std::vector<std::wstring> expected;
+  for (const Row& row : {Row{L"EC ACK OK.", 0, -1, nullptr}, Row{L"Start flash!!", 0, -1, nullptr},
+                         Row{L"Start Block....", 1, 1, L"1"}, Row{L"Check Block....", 1, 25, nullptr},
+                         Row{L"Start Programming....", 1, 50, L"50"}, Row{L"Start Verify....", 1, 75, L"75"}}) {
+    Append(&expected, row);
+  }
+  expected.push_back(L"ProgressBar1 Position 100");
+  Append(&expected, Row{L"Verify OK!!", 1, 100, L"100"});
+  Append(&expected, Row{L"CheckSum OK!!", 2, -1, nullptr});
+  const std::vector<std::wstring> shown = RunShows();
+  ASSERT_GE(shown.size(), 1u);
+  EXPECT_EQ(std::vector<std::wstring>(shown.begin(), shown.end() - 1), expected);
+  EXPECT_EQ(shown.back().substr(0, 21), L"Lbl_CheckSUM Caption ");
+}
+
+TEST_F(ToolsTest, LoadThenFlashThenBothChecksumsAgree) {
+  Boot();
+  form().UiSettings.FlashEndCmd = Notebook().Config().flashEndCommand;
+  WriteFile("image.bin", MakeImage(0x10000));
+  backend.AnswerOpenDialog(ImagePath("image.bin"));
+  backend.Click(*form().Btn_loadFILE);
+  EXPECT_EQ(form().Lbl_FilePath->Caption(), ImagePath("image.bin"));
+  EXPECT_EQ(form().Lbl_status->Caption(), L"Ready");
+  EXPECT_TRUE(form().Memo_status->Lines().empty()) << "Ready goes to the label only";
+  EXPECT_EQ(form().Lbl_Process->Caption(), L"0");
+
+  backend.Click(*form().Btn_Flash);
+  EXPECT_EQ(MessageBoxTexts(),
+            std::vector<std::wstring>{
+                L"Please save the document is in use and turn off the use of the program before Flash EC!!"});
+  EXPECT_EQ(form().Lbl_status->Caption(), L"CheckSum OK!!");
+  EXPECT_TRUE(form().Btn_Flash->Enabled());
+  EXPECT_TRUE(form().Btn_loadFILE->Enabled());
+
+  backend.Click(*form().Btn_get_checksun_BIN);
+  backend.Click(*form().Btn_get_checksun_ROM);
+  EXPECT_NE(form().Lbl_BIN_check->Caption(), L"0000");
+  EXPECT_EQ(form().Lbl_BIN_check->Caption(), form().Lbl_ROM_check->Caption());
+  EXPECT_TRUE(Notebook().KeyboardEnabled());
+  EXPECT_FALSE(Notebook().InFlashMode()) << "the ROM tool ends flash mode with 0xFC";
+}
+
+TEST_F(ToolsTest, FileChecksumCountsTheFillOfAShortFile) {
+  Boot();
+  WriteFile("short.bin", std::string(1, '\x00'));
+  backend.AnswerOpenDialog(ImagePath("short.bin"));
+  backend.Click(*form().Btn_loadFILE);
+  backend.Click(*form().Btn_get_checksun_BIN);
+  EXPECT_EQ(form().Lbl_BIN_check->Caption(), std::to_wstring(0xFF * 0xFFFF)) << "decimal, not hexadecimal";
+}
+
+TEST_F(ToolsTest, ToolsWithoutAFileSayItAndChangeNothing) {
+  Boot();
+  backend.Click(*form().Btn_loadFILE);  // cancelled: no answer scripted
+  EXPECT_EQ(form().Lbl_status->Caption(), L"Pls Load Bin file");
+  backend.Click(*form().Btn_Flash);
+  backend.Click(*form().Btn_get_checksun_BIN);
+  EXPECT_EQ(MessageBoxTexts(),
+            (std::vector<std::wstring>{
+                L"Please save the document is in use and turn off the use of the program before Flash EC!!",
+                L"Can't read Bin file!!", L"Not get BIN FILE!"}));
+  EXPECT_TRUE(form().Memo_status->Lines().empty());
+  EXPECT_EQ(form().Lbl_BIN_check->Caption(), L"0000");
+}
+
+TEST_F(ToolsTest, FlashChecksumWhenTheEcRefusesFlashMode) {
+  sim::NotebookConfig config;
+  config.faults.ackOverride = 0x00;
+  Boot(config);
+  backend.Click(*form().Btn_get_checksun_ROM);
+  EXPECT_EQ(MessageBoxTexts(), std::vector<std::wstring>{L"EC ACK Fail !"});
+  EXPECT_TRUE(Notebook().KeyboardEnabled());
+  EXPECT_EQ(form().Lbl_ROM_check->Caption(), L"0000");
+}
+
+}  // namespace
