@@ -1,0 +1,154 @@
+// The flasher from window creation to process end, natively: the settings file, the
+// carried port library installed and opened (the simulator's, configured by a machine
+// file), the first activation, the orderly exit and what it leaves behind.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app_fixture.h"
+#include "flasher/app/settings_file.h"
+#include "flasher/app/setting_page.h"
+#include "flasher/app/super_io_config.h"
+#include "flasher/engine/ec_flash_channel.h"
+#include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/port_access.h"
+#include "flasher/engine/port_library_image.h"
+#include "flasher/engine/spi_flash_ops.h"
+#include "platform/forms/application.h"
+#include "platform/os/clock.h"
+#include "platform/os/process_exit.h"
+#include "platform/os/system_directory.h"
+
+namespace {
+
+std::string Settings(int versionShow, bool autoFlash, bool warning, bool silent) {
+  return "[Info]\r\nACPI PORT=0x3F0\r\nFW VERSION SHOW=" + std::to_string(versionShow) +
+         "\r\nHEX DISPLAY=0\r\nRead Method=0\r\nIO=0\r\nBRAM BANK=0\r\nRead BYTES=0\r\nBRAM Start index=0x30\r\n"
+         "FlashEnd CMD=0xFE\r\nAutoFlash=" +
+         std::to_string(autoFlash) + "\r\nWarring Show=" + std::to_string(warning) +
+         "\r\nSilentRun=" + std::to_string(silent) + "\r\nBinName=R341\r\nEND";
+}
+
+class LifecycleTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    os::UseVirtualClock(false);
+    gPortAccess = PortAccessState{};
+    gEcChannel = EcChannelState{};
+    gSpiFlash = SpiFlashState{};
+    gFlashRun = FlashRunState{};
+    gSuperIo = SuperIoState{};
+    std::ifstream library(KF_SIM_PORT_LIBRARY, std::ios::binary);
+    RegisterCarriedPortLibrary({std::istreambuf_iterator<char>(library), {}});
+    std::filesystem::create_directory("system32");
+    os::SetSystemDirectory(std::filesystem::absolute("system32").string());
+    WriteFile("notebook.machine", "chip=macronix-page\nflash-file=flash.bin\nec-space=0x30 1 0x0A\n");
+    setenv("KORRIN_SIM_MACHINE", std::filesystem::absolute("notebook.machine").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("KORRIN_SIM_MACHINE");
+    AppTest::TearDown();
+  }
+
+  // Creates the window as the program does and shows it once; returns the exit code the
+  // process ended with, or -1 when it went on running.
+  int StartAndActivate() {
+    forms::gForms = forms::FormsGlobals{};
+    gSettingsFile = SettingsFileState{};
+    forms::UseBackend(&backend);
+    testing::internal::CaptureStdout();
+    int exitCode = -1;
+    try {
+      forms::App().CreateForm(&Form1);
+      forms::App().SetTitle(L"Korrin");
+      Form1->SetVisible(true);
+      Form1->Activated();
+    } catch (const os::ExitRequested& exit) {
+      exitCode = exit.exitCode;
+    }
+    console = testing::internal::GetCapturedStdout();
+    return exitCode;
+  }
+
+  std::vector<forms::RecordEntry> Boxes() const { return backend.Entries(forms::RecordEntry::What::MessageBox); }
+
+  std::string console;
+};
+
+TEST_F(LifecycleTest, SilentAutomaticFlashWarnsOnceThenReportsThroughItsFiles) {
+  const std::string settings = Settings(0, true, true, true);
+  WriteFile("uiset.ini", settings);
+  const std::string image(70000, '\x3C');
+  WriteFile("R341.Bin", image);
+  EXPECT_EQ(StartAndActivate(), 0);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"Don't touch peripheral device or Remove AC power while EC Update processing!!");
+  EXPECT_EQ(boxes[0].caption, L"Velmar EC Update");
+  EXPECT_EQ(boxes[0].value, 1) << "warning icon";
+  EXPECT_FALSE(Form1->Visible());
+  EXPECT_FALSE(forms::App().WindowVisible());
+  EXPECT_EQ(ReadFile("Flash_log.txt"), "PASS\r\n");
+  EXPECT_EQ(ReadFile("uiset.ini"), settings);
+  EXPECT_EQ(ReadFile("EC_version.txt"), "00000\r\n");
+  EXPECT_EQ(ReadFile("flash.bin").substr(0, image.size()), image);
+  EXPECT_EQ(ReadFile("system32/inpout32.dll").size(), std::filesystem::file_size(KF_SIM_PORT_LIBRARY));
+}
+
+TEST_F(LifecycleTest, MissingImageEndsWithOneAndNoLog) {
+  WriteFile("uiset.ini", Settings(0, true, false, false));
+  EXPECT_EQ(StartAndActivate(), 1);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, L"Can't read Bin file!!");
+  EXPECT_EQ(ReadFile("Flash_log.txt"), "<missing>");
+  EXPECT_EQ(Form1->AlphaBlendValue(), 255) << "a visible automatic flash shows the window";
+}
+
+TEST_F(LifecycleTest, VersionOnlyRunEndsAfterTheFirstActivationWithTheVersionFile) {
+  WriteFile("uiset.ini", Settings(2, false, false, false));
+  EXPECT_EQ(StartAndActivate(), 0);
+  EXPECT_EQ(Form1->Lbl_FW_ver->Caption(), L"1.10");
+  EXPECT_EQ(ReadFile("EC_version.txt"), "1.10\r\n");
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(LifecycleTest, LaterActivationsNeitherWarnAgainNorEndTheProgram) {
+  WriteFile("uiset.ini", Settings(1, false, true, false));
+  EXPECT_EQ(StartAndActivate(), -1);
+  EXPECT_EQ(Form1->AlphaBlendValue(), 255);
+  EXPECT_EQ(forms::App().WindowExStyle(), forms::kExStyleAppWindow);
+  Form1->Activated();
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Form1->Lbl_chip->Caption(), L"5A3C");
+  EXPECT_EQ(Form1->Lbl_FW_ver->Caption(), L"1.10");
+}
+
+TEST_F(LifecycleTest, PortLibraryThatCannotOpenEndsWithOneAfterTheShutdownWork) {
+  unsetenv("KORRIN_SIM_MACHINE");
+  const std::string settings = Settings(1, true, false, false);
+  WriteFile("uiset.ini", settings);
+  EXPECT_EQ(StartAndActivate(), 1);
+  EXPECT_EQ(console, "Please Check Administrator or InpOut32.DLL !");
+  EXPECT_TRUE(Boxes().empty()) << "no version read without the library";
+  EXPECT_EQ(ReadFile("uiset.ini"), settings);
+  EXPECT_EQ(ReadFile("EC_version.txt"), "00000\r\n");
+  EXPECT_EQ(ReadFile("Flash_log.txt"), "<missing>");
+}
+
+TEST_F(LifecycleTest, MalformedValueShowsTheErrorBoxAndLeavesTheFileAsItWas) {
+  const std::string settings = "[Info]\r\nACPI PORT=0x3F0\r\nFW VERSION SHOW=abc\r\n";
+  WriteFile("uiset.ini", settings);
+  EXPECT_EQ(StartAndActivate(), -1);
+  const auto errors = backend.Entries(forms::RecordEntry::What::ErrorBox);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text, L"'abc' is not a valid integer value.");
+  forms::App().DestroyMainForm();
+  EXPECT_EQ(ReadFile("uiset.ini"), settings);
+  EXPECT_FALSE(gPortAccess.PortDriverOpen) << "the rest of the start-up did not run";
+}
+
+}  // namespace
