@@ -2,9 +2,6 @@
 // chip model: programming, blank check, verify and checksum read of one 64 KB bank.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "bench_notebook.h"
@@ -13,25 +10,6 @@
 
 namespace bench {
 namespace {
-
-// The verify writes its progress to standard output, where the benchmark reports too.
-class SilencedStdout {
- public:
-  SilencedStdout() : saved_(dup(STDOUT_FILENO)) {
-    std::fflush(stdout);
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, STDOUT_FILENO);
-    close(devNull);
-  }
-  ~SilencedStdout() {
-    std::fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-  }
-
- private:
-  int saved_;
-};
 
 enum class Operation { Program, BlankCheck, Verify, Checksum };
 

@@ -1,5 +1,10 @@
 #include "bench_notebook.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/port_access.h"
@@ -41,6 +46,19 @@ void LoadRandomBank() {
 uint64_t Accesses(const sim::Notebook& notebook) {
   const sim::PortCounters totals = notebook.Totals();
   return totals.reads + totals.writes;
+}
+
+SilencedStdout::SilencedStdout() : saved_(dup(STDOUT_FILENO)) {
+  std::fflush(stdout);
+  const int devNull = open("/dev/null", O_WRONLY);
+  dup2(devNull, STDOUT_FILENO);
+  close(devNull);
+}
+
+SilencedStdout::~SilencedStdout() {
+  std::fflush(stdout);
+  dup2(saved_, STDOUT_FILENO);
+  close(saved_);
 }
 
 }  // namespace bench

@@ -18,4 +18,14 @@ void LoadRandomBank();
 
 uint64_t Accesses(const sim::Notebook& notebook);
 
+// The verify writes its progress to standard output, where the benchmark reports too.
+class SilencedStdout {
+ public:
+  SilencedStdout();
+  ~SilencedStdout();
+
+ private:
+  int saved_;
+};
+
 }  // namespace bench

@@ -1,0 +1,107 @@
+// Whole flash runs on the simulated notebook: port accesses per image byte against the
+// protocol floor, host time per access, and the heap a run needs for a 64 KB against a
+// 16 MB image.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "bench_notebook.h"
+#include "flasher/engine/ec_flash_channel.h"
+#include "flasher/engine/flash_procedure.h"
+#include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/port_access.h"
+#include "flasher/engine/spi_flash_ops.h"
+#include "heap_peak.h"
+#include "platform/os/clock.h"
+#include "sim/port_bridge.h"
+
+namespace bench {
+namespace {
+
+// Per image byte a run sends it once (program) and reads it twice (blank check, verify).
+constexpr double kRunFloorPerByte = kSendFloorPerByte + 2 * kReadFloorPerByte;
+
+// A window nobody looks at: the run's pauses cost nothing here.
+class UnseenWindow : public FlashRunWindow {
+ public:
+  void SetStatusCaption(const std::wstring&) override {}
+  void RepaintStatusLabel() override {}
+  void AppendStatusLine() override {}
+  void SetProgress(int) override {}
+  void ShowPercent(const std::wstring&) override {}
+  void RepaintWindow() override {}
+  void ShowChecksum(const std::wstring&) override {}
+  void ShowEcVersion() override {}
+  void Pause(uint32_t) override {}
+};
+
+std::FILE* ImageFile(uint32_t size) {
+  std::FILE* file = std::tmpfile();
+  std::vector<unsigned char> chunk(0x10000);
+  uint32_t x = size;
+  for (uint32_t done = 0; done < size; done += chunk.size()) {
+    for (unsigned char& b : chunk) {
+      x = x * 1103515245u + 12345u;
+      b = static_cast<unsigned char>(x >> 16);
+    }
+    std::fwrite(chunk.data(), 1, std::min<size_t>(chunk.size(), size - done), file);
+  }
+  return file;
+}
+
+void FlashRun(benchmark::State& state, sim::ChipModel model, uint32_t imageSize) {
+  os::UseVirtualClock(true);
+  sim::NotebookConfig config;
+  config.chip = model;
+  config.flashSize = std::max<uint32_t>(imageSize, 0x100000);
+  sim::Notebook notebook(config);
+  sim::AttachNotebook(&notebook);
+  AttachPortEntryPoints(&SimInp32, &SimOut32, &SimIsInpOutDriverOpen);
+  gFlashRun = FlashRunState{};
+  gFlashRun.ImageFile = ImageFile(imageSize);
+  UnseenWindow window;
+  SilencedStdout silenced;
+  uint64_t accesses = 0;
+  size_t heapPeak = 0;
+  bool passed = true;
+  for (auto _ : state) {
+    const uint64_t before = Accesses(notebook);
+    ResetHeapPeak();
+    passed &= RunFlashProcedure(window, config.flashEndCommand) == 1;
+    heapPeak = std::max(heapPeak, HeapPeakSinceReset());
+    accesses += Accesses(notebook) - before;
+  }
+  std::fclose(gFlashRun.ImageFile);
+  sim::AttachNotebook(nullptr);
+  if (!passed) state.SkipWithError("a run failed");
+  const double perByte = static_cast<double>(accesses) / static_cast<double>(state.iterations()) / imageSize;
+  state.counters["accesses/byte"] = perByte;
+  state.counters["floor/byte"] = kRunFloorPerByte;
+  state.counters["x_floor"] = perByte / kRunFloorPerByte;
+  state.counters["time/access"] =
+      benchmark::Counter(static_cast<double>(accesses), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["heap_peak_bytes"] = static_cast<double>(heapPeak);
+}
+
+void RegisterAll() {
+  for (sim::ChipModel model : sim::AllChipModels()) {
+    for (uint32_t size : {128u * 1024u, 1024u * 1024u}) {
+      const std::string name = std::string("run/") + sim::ChipModelName(model) + "/" + std::to_string(size / 1024) + "K";
+      benchmark::RegisterBenchmark(name.c_str(), [model, size](benchmark::State& state) { FlashRun(state, model, size); })
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+    }
+  }
+  for (uint32_t size : {64u * 1024u, 16u * 1024u * 1024u}) {
+    const std::string name = "run_heap/generic-jedec/" + std::to_string(size / 1024) + "K";
+    benchmark::RegisterBenchmark(name.c_str(), [size](benchmark::State& state) {
+      FlashRun(state, sim::ChipModel::GenericJedec, size);
+    })->Unit(benchmark::kMillisecond)->Iterations(1);
+  }
+}
+
+const bool kRegistered = (RegisterAll(), true);
+
+}  // namespace
+}  // namespace bench
