@@ -176,6 +176,13 @@ const KeyRule kRules[] = {
        *e = "empty path";
        return false;
      }},
+    {"state-file",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       m->stateFile = v;
+       if (!v.empty()) return true;
+       *e = "empty path";
+       return false;
+     }},
     {"ec-command-port",
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetNumber(v, 0xFFFF, &m->notebook.ecCommandPort, e);
@@ -371,9 +378,10 @@ bool ReadMachineFile(const std::string& path, MachineDescription* machine, std::
     *error = path + ": " + problem;
     return false;
   }
-  if (!IsAbsolutePath(machine->flashFile)) {
-    const size_t slash = path.find_last_of("/\\");
-    if (slash != std::string::npos) machine->flashFile = path.substr(0, slash + 1) + machine->flashFile;
+  const size_t slash = path.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  for (std::string* file : {&machine->flashFile, &machine->stateFile}) {
+    if (!file->empty() && !IsAbsolutePath(*file)) *file = folder + *file;
   }
   return true;
 }

@@ -7,6 +7,8 @@
 //   flash-size=0x100000             bytes, a power of two from 64 KB to 16 MB (default 1 MB)
 //   flash-file=flash.bin            required: the flash contents, relative to this file's folder;
 //                                   created filled with 0xFF when missing
+//   state-file=state.txt            written when the machine closes (see machine_state_file.h),
+//                                   relative to this file's folder (default: none)
 //   ec-command-port=0x3F4           the EC's command/status port (default 0x3F4)
 //   ec-data-port=0x3F0              the EC's data port (default 0x3F0)
 //   flash-end-command=0xFE          leaves flash mode besides 0xFC (default 0xFE)
@@ -59,6 +61,7 @@ struct BiosIdentity {
 struct MachineDescription {
   NotebookConfig notebook;
   std::string flashFile;
+  std::string stateFile;  // empty: no state file
   BiosIdentity bios;
 };
 

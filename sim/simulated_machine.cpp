@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/flash_contents_file.h"
+#include "sim/machine_state_file.h"
 
 namespace sim {
 
@@ -24,7 +25,13 @@ SimulatedMachine::SimulatedMachine(const MachineDescription& description)
   notebook_.SetFlashModeExitHandler([this] { SaveFlashOrComplain(); });
 }
 
-SimulatedMachine::~SimulatedMachine() { SaveFlashOrComplain(); }
+SimulatedMachine::~SimulatedMachine() {
+  SaveFlashOrComplain();
+  std::string error;
+  if (!description_.stateFile.empty() && !SaveMachineState(description_.stateFile, notebook_, &error)) {
+    std::fprintf(stderr, "simulated notebook: %s\n", error.c_str());
+  }
+}
 
 bool SimulatedMachine::SaveFlash(std::string* error) {
   return SaveFlashContents(description_.flashFile, notebook_.Flash(), error);

@@ -14,7 +14,7 @@ class SimulatedMachine {
  public:
   // nullptr with a message when the machine file or the flash file is unusable.
   static std::unique_ptr<SimulatedMachine> Open(const std::string& machineFile, std::string* error);
-  ~SimulatedMachine();  // writes the flash contents back
+  ~SimulatedMachine();  // writes the flash contents back, and the state file if one is named
 
   Notebook& notebook() { return notebook_; }
   const MachineDescription& description() const { return description_; }

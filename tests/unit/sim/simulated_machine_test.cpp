@@ -1,5 +1,5 @@
 // A machine from its file: the flash contents come from their file and go back to it
-// when the EC leaves flash mode and when the machine closes.
+// when the EC leaves flash mode and when the machine closes, and so does its state.
 #include <gtest/gtest.h>
 
 #include "flasher/engine/ec_protocol.h"
@@ -10,6 +10,11 @@
 
 namespace simtest {
 namespace {
+
+std::string ReadText(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 class SimulatedMachineTest : public ::testing::Test {
  protected:
@@ -57,6 +62,25 @@ TEST_F(SimulatedMachineTest, LeavingFlashModeAndClosingWriteTheFlashBack) {
   ProgramByte(host, 0x0200, 0x22);
   machine.reset();
   EXPECT_EQ(ReadBytes(dir_.Path("flash.bin"))[0x0200], 0x22);
+}
+
+TEST_F(SimulatedMachineTest, ClosingWritesTheStateAProgramLeftBehind) {
+  auto machine = Open("flash-size=0x10000\nflash-file=flash.bin\nstate-file=state.txt\n");
+  ASSERT_TRUE(machine);
+  machine->notebook().Out(KbcCommandPort, KbcCmdDisableKeyboard);
+  FollowHost host(machine->notebook());
+  ASSERT_EQ(host.EnterFlashMode(), FlashModeAck);
+  host.PageProgram(0x0100, {0x11});  // the chip powers on protected
+  const std::vector<std::string> violations = machine->notebook().Violations();
+  ASSERT_EQ(violations.size(), 1u);
+  machine.reset();
+  EXPECT_EQ(ReadText(dir_.Path("state.txt")),
+            "flash-mode=1\nkeyboard-enabled=0\nviolations=1\nviolation=" + violations[0] + "\n");
+
+  machine = Open("flash-size=0x10000\nflash-file=flash.bin\nstate-file=state.txt\n");
+  ASSERT_TRUE(machine);
+  machine.reset();
+  EXPECT_EQ(ReadText(dir_.Path("state.txt")), "flash-mode=0\nkeyboard-enabled=1\nviolations=0\n");
 }
 
 TEST_F(SimulatedMachineTest, OnOpenTheEcStartsTheFirmwareItsFlashHolds) {
