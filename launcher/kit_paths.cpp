@@ -2,6 +2,8 @@
 
 #include "launcher/launch_command_line.h"
 
+std::string KitDirectory;
+
 std::string KitDirectoryOf(const std::string& modulePath) {
   const size_t lastBackslash = modulePath.rfind('\\');
   if (lastBackslash == std::string::npos) return std::string();

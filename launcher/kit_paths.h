@@ -14,6 +14,10 @@ constexpr const char* FlasherFileName = "KorrinFlash.exe";
 // The flasher reads no command line; this is the parameter text it is started with.
 constexpr const char* FlasherParameters = " ";
 
+// The launcher's own directory, ending with a backslash: the current directory of the
+// launcher and of the flasher it starts, and the home of flash.dll and uiset.ini.
+extern std::string KitDirectory;
+
 // The module path up to and including its last backslash; empty without one.
 std::string KitDirectoryOf(const std::string& modulePath);
 

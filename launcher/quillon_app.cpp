@@ -1,0 +1,22 @@
+#include "launcher/quillon_app.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "launcher/exit_codes.h"
+#include "launcher/quillon_dlg.h"
+
+CQuillonApp theApp;
+
+int CQuillonApp::InitInstance() {
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_WIN95_CLASSES;
+  InitCommonControlsEx(&controls);
+
+  CQuillonDlg dialog;
+  dialog.DoModal();
+  // Start and Exit end the process themselves; the dialog only returns when it was
+  // closed otherwise (Escape, Alt+F4), and then nothing was written or started.
+  return ExitCodeDone;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Resource and control identifiers, shared by Quillon.rc and the launcher's code.
+
+#define ID_DIALOG_ABOUT 100
+#define ID_STRING_ABOUT_ENTRY 101
+#define ID_DIALOG_MAIN 102
+#define ID_ICON_APPLICATION 128
+
+#define ID_BUTTON_START 1000
+#define ID_BUTTON_EXIT 1001
