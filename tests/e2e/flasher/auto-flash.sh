@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The automatic flash as the launcher starts it, with the power warning, silent or
+# visible, on one chip model: exit 0, "PASS", the image in the flash, the new version in
+# EC_version.txt, uiset.ini written back as it was read, the EC and keyboard back to
+# normal. Silent: the window never shows. Visible: screenshots during and after the run.
+# Usage: auto-flash.sh KIT DRIVER WORK ARTIFACTS NAME silent|visible CHIP IMAGE VERSION
+set -euo pipefail
+source "$(dirname "$0")/scenario-lib.sh"
+scenario_begin "$@"
+shift 5
+mode=$1 chip=$2 image=$3 version=$4
+
+set_machine chip "$chip"
+set_setting BinName "$image"
+set_setting "Warring Show" 1
+if [ "$mode" = silent ]; then
+  set_setting SilentRun 1
+  run_flasher process KorrinFlash.exe box 1 unseen TForm1
+else
+  set_setting SilentRun 0
+  run_flasher process KorrinFlash.exe box 1 window TForm1 '*' \
+    wait-text 'left-of:%' 50 shot "$(shot_path during)" \
+    wait-text 'right-of:Status :' 'CheckSum OK!!' shot "$(shot_path after)"
+  keep_shot during
+  keep_shot after
+fi
+
+expect_box "Velmar EC Update" "Don't touch peripheral device or Remove AC power while EC Update processing!!"
+check_transcript
+check_exit_code 0
+check_file Flash_log.txt 'PASS\r\n'
+check_file EC_version.txt "$version\\r\\n"
+check_flash_holds "$image.Bin"
+check_settings_kept
+check_machine_left_alone
+scenario_end
