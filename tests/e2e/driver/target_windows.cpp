@@ -3,6 +3,7 @@
 #include <tlhelp32.h>
 
 #include <climits>
+#include <cstdlib>
 #include <map>
 
 namespace driver {
@@ -131,7 +132,7 @@ HWND FindOpenFileDialog(const std::wstring& process) { return FindDialogWithChil
 
 HWND FindControl(HWND window, const std::wstring& selector) {
   if (selector.size() > 1 && selector[0] == L'#') {
-    const int id = std::stoi(selector.substr(1));
+    const int id = _wtoi(selector.c_str() + 1);
     for (HWND child : Descendants(window)) {
       if (GetDlgCtrlID(child) == id) return child;
     }
