@@ -8,3 +8,9 @@
 
 #define ID_BUTTON_START 1000
 #define ID_BUTTON_EXIT 1001
+
+// The static controls carry ids of their own, so tests can read them and tell the dialogs
+// from message boxes, whose text static has the id 0xFFFF.
+#define ID_TEXT_PROMPT 1002
+#define ID_ABOUT_ICON 1003
+#define ID_ABOUT_TEXT 1004
