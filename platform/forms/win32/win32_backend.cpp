@@ -42,15 +42,16 @@ bool IsContainer(ControlKind kind) {
 }
 
 // Windowed controls in keyboard order first; labels, which take no focus, below them all,
-// so that they never cover a windowed control.
+// so that they never cover a windowed control. Each new child window goes to the bottom of
+// its siblings, so the labels are made last one first: a later label lies above an earlier
+// one it overlaps, as when a wide font makes a caption run into its neighbour.
 std::vector<Control*> CreationOrder(const Control& parent) {
   std::vector<Control*> order = parent.Children();
-  std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
-    const bool aLabel = a->Kind() == ControlKind::Label;
-    const bool bLabel = b->Kind() == ControlKind::Label;
-    if (aLabel != bLabel) return bLabel;
-    return a->TabOrder() < b->TabOrder();
-  });
+  const auto labels = std::stable_partition(order.begin(), order.end(),
+                                            [](const Control* c) { return c->Kind() != ControlKind::Label; });
+  std::stable_sort(order.begin(), labels,
+                   [](const Control* a, const Control* b) { return a->TabOrder() < b->TabOrder(); });
+  std::reverse(labels, order.end());
   return order;
 }
 
@@ -328,8 +329,10 @@ void Win32Backend::Changed(Control& control, Change what) {
       } else if (control.Kind() == ControlKind::GroupBox) {
         SetText(groupFrames_[&control], CaptionOf(control));
       } else {
-        SetText(window, CaptionOf(control));
+        // A label is resized first: the system repaints it as soon as the text is set, and
+        // would wrap the new text into the old width.
         if (control.Kind() == ControlKind::Label) FitLabel(control);
+        SetText(window, CaptionOf(control));
       }
       break;
     case Change::Text:
