@@ -5,12 +5,11 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "flasher/app/Unit1.h"
 #include "platform/forms/win32/win32_backend.h"
+#include "tests/e2e/driver/screen_capture.h"
 
 namespace {
 
@@ -32,41 +31,6 @@ void Settle() {
     }
     Sleep(100);
   }
-}
-
-bool SaveScreenArea(const RECT& area, const std::string& path) {
-  const int width = area.right - area.left;
-  const int height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  SelectObject(memory, previous);
-
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  info.biCompression = BI_RGB;
-  const int stride = (width * 3 + 3) & ~3;
-  std::vector<char> pixels(static_cast<size_t>(stride) * height);
-  GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&info), sizeof info);
-  out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -124,7 +88,7 @@ int main(int argc, char** argv) {
     const int height = shot.tall ? kTallWindowHeight : kShortWindowHeight;
     Check(outer.bottom - outer.top == height, "outer height after the height handler");
     const std::string path = folder + "\\" + shot.pageName + "-" + std::to_string(height) + ".bmp";
-    Check(SaveScreenArea(outer, path), "screenshot written");
+    Check(driver::SaveWindowShot(window, std::wstring(path.begin(), path.end())), "screenshot written");
     std::printf("%s\n", path.c_str());
   }
   form.Destroy();
