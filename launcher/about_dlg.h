@@ -1,7 +1,7 @@
 #pragma once
 // The About dialog (resource 100): icon, name and version, and an OK button that closes it.
-#include "platform/dialogs/dialog.h"
 #include "launcher/resources/resource_ids.h"
+#include "platform/dialogs/dialog.h"
 
 class CAboutDlg : public dialogs::Dialog {
  public:

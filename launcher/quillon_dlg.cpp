@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "launcher/about_dlg.h"
 #include "launcher/exit_codes.h"
 #include "launcher/flash_dll.h"
 #include "launcher/kit_paths.h"
 #include "launcher/launch_program.h"
 #include "launcher/resources/resource_ids.h"
-#include "launcher/about_dlg.h"
 #include "launcher/select_image.h"
 #include "platform/dialogs/application.h"
 #include "platform/dialogs/minimized_icon.h"
