@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job: installs what it needs, builds the kit, and updates the simulated notebook
-# with it under Wine, unattended and silent as a deployment would; then prints the exit
-# code, Flash_log.txt, the EC firmware version before and after, and whether the simulated
-# flash now holds the image.
+# with it under Wine as the user would: Quillon.exe identifies the machine and picks the
+# image, Start is pressed (by the test driver), and KorrinFlash.exe runs the unattended,
+# silent update; then prints the exit code, Flash_log.txt, the EC firmware version before
+# and after, and whether the simulated flash now holds the image.
 #
 #   scripts/demo.sh            headless (a private Xvfb)
 #   scripts/demo.sh --window   the flasher's real window on $DISPLAY, for a person to use
@@ -29,7 +30,8 @@ fi
 
 bash .ci/install-prereqs
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target kit -j"$(nproc)" >/dev/null
+cmake --build --preset windows --target kit e2e_driver -j"$(nproc)" >/dev/null
+driver=$root/build/windows/tests/e2e/driver/e2e_driver.exe
 
 kit=$root/build/windows/kit/dist
 demo=$root/build/windows/demo
@@ -60,17 +62,25 @@ version_before=$(tr -d '\r\n' <EC_version.txt)
 cp "$kit/uiset.ini" uiset.ini
 rm -f EC_version.txt
 
-image=$(setting BinName).Bin
+exit_code=0
 if [ "$mode" = window ]; then
   set_setting AutoFlash 0
   echo "KorrinFlash's window is open on $DISPLAY: \"Load *.Bin\" picks an image (the kit's images"
   echo "are in $PWD), \"Flash\" writes it to the simulated notebook. Close the window to end."
+  wine_run "$prefix" 600 KorrinFlash.exe >"$demo/stdout.txt" 2>"$demo/stderr.txt" || exit_code=$?
 else
-  echo "Updating the simulated notebook: KorrinFlash.exe, unattended and silent, image $image ..."
+  # Whatever the kit names, the launcher writes the image that fits this machine.
+  set_setting BinName NONE
+  echo "Starting Quillon.exe; the test driver presses Start; KorrinFlash.exe updates the notebook ..."
+  wine_run "$prefix" 600 Quillon.exe >"$demo/stdout.txt" 2>"$demo/stderr.txt" &
+  launcher=$!
+  WINEPREFIX="$prefix" timeout 60 wine "$driver" process Quillon.exe window '#32770' '' click '#1000' wait-gone \
+    >"$demo/driver.txt" 2>&1 || echo "The test driver could not press Start (see $demo/driver.txt)"
+  wait "$launcher" || exit_code=$?
+  # The flasher runs on after the launcher has ended; its files are complete when Wine is idle.
+  wine_wait_server "$prefix" 600
 fi
-exit_code=0
-wine_run "$prefix" 600 KorrinFlash.exe >"$demo/stdout.txt" 2>"$demo/stderr.txt" || exit_code=$?
-wine_wait_server "$prefix"
+image=$(setting BinName).Bin
 
 # The image the flash holds: the banks it covers are its bytes and then 0xFF.
 holds() {
@@ -82,7 +92,12 @@ holds() {
 
 echo
 echo "Kit:               $kit (copy run in $PWD)"
-echo "Exit code:         $exit_code"
+if [ "$mode" = window ]; then
+  echo "Exit code:         $exit_code (KorrinFlash.exe)"
+else
+  echo "Exit code:         $exit_code (Quillon.exe; KorrinFlash.exe reports through Flash_log.txt)"
+  echo "Image chosen:      $image (Quillon wrote BinName into uiset.ini)"
+fi
 if [ -f Flash_log.txt ]; then
   echo "Flash_log.txt:     $(shown Flash_log.txt)"
 else
@@ -99,6 +114,9 @@ if [ "$mode" = window ]; then
   done
   echo "Simulated flash:   holds $held"
   [ "$held" != none ] || verified=0
+elif [ "$(tr -d '\r\n' <Flash_log.txt 2>/dev/null)" != PASS ]; then
+  echo "Simulated flash:   the flasher did not report PASS"
+  verified=0
 elif holds "$image"; then
   echo "Simulated flash:   holds $image, filled up with 0xFF to the end of its last 64 KB bank"
 else
