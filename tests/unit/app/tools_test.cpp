@@ -7,17 +7,13 @@
 #include "app_sim_fixture.h"
 #include "flasher/app/main_window_flash_view.h"
 #include "flasher/engine/flash_run_state.h"
+#include "tests/unit/sample_image.h"
 
 namespace {
 
-std::string MakeImage(size_t size) {
-  std::string image(size, '\0');
-  uint32_t x = 99;
-  for (char& c : image) {
-    x = x * 1103515245u + 12345u;
-    c = static_cast<char>(x >> 16);
-  }
-  return image;
+std::string MakeImage(uint32_t size) {
+  const std::vector<uint8_t> bytes = SampleImage(size, 99);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 class ToolsTest : public AppOnSimulatorTest {

@@ -11,6 +11,7 @@
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
+#include "tests/unit/sample_image.h"
 
 namespace enginetest {
 namespace {
@@ -91,14 +92,6 @@ std::vector<std::string> SuccessfulRun(const std::vector<int>& progressAfterBank
   return events;
 }
 
-std::vector<uint8_t> MakeImage(uint32_t size, uint32_t seed = 7) {
-  std::vector<uint8_t> image(size);
-  for (uint8_t& b : image) {
-    seed = seed * 1103515245u + 12345u;
-    b = static_cast<uint8_t>(seed >> 16);
-  }
-  return image;
-}
 
 std::string Joined(const std::vector<std::string>& events) {
   std::string text;
@@ -168,7 +161,7 @@ TEST_F(FlashProcedureTest, StatusTextsOfOneTwoAndThreeBankRuns) {
   for (const Case& c : cases) {
     window = RecordingWindow{};
     BootMachine({});
-    OpenImage(MakeImage(c.size));
+    OpenImage(SampleImage(c.size));
     EXPECT_EQ(Run(), 1) << c.size;
     EXPECT_EQ(Joined(window.events), Joined(SuccessfulRun(c.progress))) << c.size;
     ExpectMachineReleased("success");
@@ -182,7 +175,7 @@ TEST_F(FlashProcedureTest, EveryChipModelEndsHoldingTheImageWithItsFill) {
       sim::NotebookConfig config;
       config.chip = model;
       BootMachine(config);
-      const std::vector<uint8_t> image = MakeImage(size, size);
+      const std::vector<uint8_t> image = SampleImage(size, size);
       OpenImage(image);
       const std::string what = std::string(sim::ChipModelName(model)) + " size " + std::to_string(size);
       ASSERT_EQ(Run(), 1) << what;
@@ -214,7 +207,7 @@ TEST_F(FlashProcedureTest, RefusedHandshakeShowsTheByteAndNothingElse) {
   sim::NotebookConfig config;
   config.faults.ackOverride = 0x5A;
   BootMachine(config);
-  OpenImage(MakeImage(100));
+  OpenImage(SampleImage(100));
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(Joined(window.events), "label:EC ACK Fail !ACK = 5A\nmemo:EC ACK Fail !ACK = 5A\n");
   ExpectMachineReleased("refused handshake");
@@ -225,7 +218,7 @@ TEST_F(FlashProcedureTest, BlankCheckFailureInTheFirstBankStopsTheRun) {
   config.chip = sim::ChipModel::MacronixPage;
   config.faults.unerasableBank = 0;
   BootMachine(config);
-  OpenImage(MakeImage(2 * BankSize));
+  OpenImage(SampleImage(2 * BankSize));
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(gFlashRun.BanksLoaded, 1) << "bank 1 is never loaded";
   std::vector<std::string> expected;
@@ -243,7 +236,7 @@ TEST_F(FlashProcedureTest, VerifyFailureEndsOnTheFailurePath) {
   config.faults.stuckBitAddress = 10;
   config.faults.stuckBitMask = 0x80;
   BootMachine(config);
-  std::vector<uint8_t> image = MakeImage(BankSize + 10);
+  std::vector<uint8_t> image = SampleImage(BankSize + 10);
   image[10] = 0x00;
   OpenImage(image);
   EXPECT_EQ(Run(), 0);
@@ -292,7 +285,7 @@ TEST_F(FlashProcedureTest, EcThatStopsAnsweringEndsTheRunWithOneTimeoutLine) {
   sim::NotebookConfig config;
   config.faults.ecStopsAfterCommandWrites = 2000;
   BootMachine(config);
-  OpenImage(MakeImage(BankSize));
+  OpenImage(SampleImage(BankSize));
   EXPECT_EQ(Run(), 0);
   const std::string shown = Joined(window.events);
   EXPECT_NE(shown.find("memo:EC not answering (time-out)!!\n"), std::string::npos) << shown;
@@ -307,7 +300,7 @@ TEST_F(FlashProcedureTest, FlashThatStaysBusyStillEndsFlashMode) {
   config.faults.flashStaysBusy = true;
   config.accessCostUs = 50;
   BootMachine(config);
-  OpenImage(MakeImage(BankSize));
+  OpenImage(SampleImage(BankSize));
   EXPECT_EQ(Run(), 0);
   const std::string shown = Joined(window.events);
   EXPECT_NE(shown.find("memo:Flash stays busy (time-out)!!\n"), std::string::npos) << shown;

@@ -9,19 +9,11 @@
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
+#include "tests/unit/sample_image.h"
 
 namespace enginetest {
 namespace {
 
-std::vector<uint8_t> MakeImage(uint32_t size) {
-  std::vector<uint8_t> image(size);
-  uint32_t x = 0x12345678;
-  for (uint8_t& b : image) {
-    x = x * 1103515245u + 12345u;
-    b = static_cast<uint8_t>(x >> 16);
-  }
-  return image;
-}
 
 class BankCycleTest : public EngineTest {
  protected:
@@ -81,7 +73,7 @@ TEST_F(BankCycleTest, EveryChipModelHoldsTheImageWithItsFill) {
       sim::NotebookConfig config;
       config.chip = model;
       BootChip(config);
-      const std::vector<uint8_t> image = MakeImage(size);
+      const std::vector<uint8_t> image = SampleImage(size);
       testing::internal::CaptureStdout();
       const bool flashed = FlashImage(image);
       const std::string console = testing::internal::GetCapturedStdout();
@@ -109,14 +101,14 @@ TEST_F(BankCycleTest, OddImageOnAnAaiWordChipProgramsPastTheImageEnd) {
   config.chip = sim::ChipModel::SstJedec;
   BootChip(config);
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(FlashImage(MakeImage(1001)));
+  ASSERT_TRUE(FlashImage(SampleImage(1001)));
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(gFlashRun.ProgrammedBytes, BankSize) << "the pairs run on to the end of the bank";
 }
 
 TEST_F(BankCycleTest, BitThatWillNotProgramFailsTheVerifyWithTheSumSoFar) {
   const uint32_t stuckAt = 0x8005;
-  std::vector<uint8_t> image = MakeImage(BankSize);
+  std::vector<uint8_t> image = SampleImage(BankSize);
   image[stuckAt] = 0x00;
   sim::NotebookConfig config;
   config.chip = sim::ChipModel::GenericJedec;
@@ -141,7 +133,7 @@ TEST_F(BankCycleTest, BankThatWillNotEraseFailsTheBlankCheck) {
   config.faults.unerasableBank = 1;
   BootChip(config);
   testing::internal::CaptureStdout();
-  const std::vector<uint8_t> image = MakeImage(BankSize * 2);
+  const std::vector<uint8_t> image = SampleImage(BankSize * 2);
   EXPECT_FALSE(FlashImage(image));
   testing::internal::GetCapturedStdout();
   uint32_t bank0Sum = 0;
@@ -156,7 +148,7 @@ TEST_F(BankCycleTest, FlashThatStaysBusyTimesOutOnceAndLeavesTheChannelUsable) {
   config.accessCostUs = 50;
   BootChip(config);
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(FlashImage(MakeImage(100)));
+  EXPECT_FALSE(FlashImage(SampleImage(100)));
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(gSpiFlash.StatusPollTimedOut);
   EXPECT_FALSE(gEcChannel.ByteWaitTimedOut);
