@@ -92,7 +92,6 @@ std::vector<std::string> SuccessfulRun(const std::vector<int>& progressAfterBank
   return events;
 }
 
-
 std::string Joined(const std::vector<std::string>& events) {
   std::string text;
   for (const std::string& e : events) text += e + "\n";

@@ -14,7 +14,6 @@
 namespace enginetest {
 namespace {
 
-
 class BankCycleTest : public EngineTest {
  protected:
   sim::Notebook& BootChip(sim::NotebookConfig config) {
