@@ -6,15 +6,7 @@
 set -euo pipefail
 probe=$1
 dll=$2
-source "$(dirname "$0")/../../../tests/e2e/lib/wine-env.sh"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-wine_env_setup
-trap wine_env_teardown EXIT
+source "$(dirname "$0")/../../../tests/e2e/lib/test-script.sh"
 prefix=$(wine_scenario_prefix inpout32)
 machine_dir="$WINE_ENV_DIR/machine"
 mkdir -p "$machine_dir"

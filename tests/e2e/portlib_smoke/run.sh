@@ -6,15 +6,7 @@
 set -euo pipefail
 smoke=$1
 dll=$2
-source "$(dirname "$0")/../lib/wine-env.sh"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-wine_env_setup
-trap wine_env_teardown EXIT
+source "$(dirname "$0")/../lib/test-script.sh"
 prefix=$(wine_scenario_prefix portlib)
 program_dir="$prefix/drive_c/kit"
 mkdir -p "$program_dir"
