@@ -8,10 +8,8 @@
 #include "flasher/app/settings_file.h"
 #include "flasher/app/setting_page.h"
 #include "flasher/app/super_io_config.h"
-#include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/port_access.h"
 #include "platform/forms/application.h"
-#include "platform/forms/int_conversion.h"
 #include "platform/forms/message_box.h"
 #include "platform/os/process_exit.h"
 
@@ -34,9 +32,7 @@ void TForm1::FormCreate(forms::Control*) {
   InstallPortLibrary();
   OpenPortLibrary();
   Lbl_chip->SetCaption(ChipIdText(ReadChipId()));
-  gEcChannel.StatusPort = static_cast<uint32_t>(forms::StrToInt(L"0x" + Edt_CMD_PORT->Text()));
-  gEcChannel.CommandPort = static_cast<uint32_t>(forms::StrToInt(L"0x" + Edt_CMD_PORT->Text()));
-  gEcChannel.DataPort = static_cast<uint32_t>(forms::StrToInt(L"0x" + Edt_DATA_PORT->Text()));
+  TakeChannelPortsFromFields(*this);
   ShowEcVersion(*this);
 }
 

@@ -21,8 +21,13 @@ std::wstring ChipIdText(int32_t chipId) {
 
 namespace {
 int32_t PortFromField(const forms::Edit& field) { return forms::StrToInt(L"0x" + field.Text()); }
-
 }  // namespace
+
+void TakeChannelPortsFromFields(const TForm1& window) {
+  gEcChannel.StatusPort = static_cast<uint32_t>(PortFromField(*window.Edt_CMD_PORT));
+  gEcChannel.CommandPort = static_cast<uint32_t>(PortFromField(*window.Edt_CMD_PORT));
+  gEcChannel.DataPort = static_cast<uint32_t>(PortFromField(*window.Edt_DATA_PORT));
+}
 
 void TForm1::RdoBtn_IO2EClick(forms::Control*) { SetSioIndexPort(SioIndexPort2E); }
 void TForm1::RdoBtn_IO4EClick(forms::Control*) { SetSioIndexPort(SioIndexPort4E); }
@@ -41,9 +46,7 @@ void TForm1::Btn_Set_CMDPORTClick(forms::Control*) {
     ~ClearBusy() { gSettingPage.SettingBusy = false; }
   } clearBusy;
 
-  gEcChannel.StatusPort = static_cast<uint32_t>(PortFromField(*Edt_CMD_PORT));
-  gEcChannel.CommandPort = static_cast<uint32_t>(PortFromField(*Edt_CMD_PORT));
-  gEcChannel.DataPort = static_cast<uint32_t>(PortFromField(*Edt_DATA_PORT));
+  TakeChannelPortsFromFields(*this);
   UiSettings.AcpiPort = static_cast<int32_t>(gEcChannel.DataPort);
   UiSettings.FwVersionShow = ChkBox_EC_ver->Checked() ? 1 : 0;
   UiSettings.ReadMethod = !RdoBtn_ECSPACE_set->Checked();

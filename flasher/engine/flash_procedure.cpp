@@ -90,6 +90,12 @@ class FlashModeExit {
   bool sent_ = false;
 };
 
+// The share of the image programmed so far, in percent (over 100 after an odd image on a
+// chip that programs pairs).
+void ShowProgrammedShare(FlashRunWindow& window) {
+  window.SetProgress(static_cast<int>(uint64_t{gFlashRun.ProgrammedBytes} * 100 / gFlashRun.ImageSize));
+}
+
 // The status line for a time-out, if one happened.
 bool ReportTimeout(FlashRunWindow& window) {
   if (gEcChannel.ByteWaitTimedOut) {
@@ -112,7 +118,7 @@ bool FlashBank(FlashRunWindow& window, uint8_t bank, SpiProgramKind program, Fla
     exit.Send();
     if (ReportTimeout(window)) return false;
     Show(window, L"Block Verify Fail!!", kBlockFailed);
-    window.SetProgress(static_cast<int>(uint64_t{gFlashRun.ProgrammedBytes} * 100 / gFlashRun.ImageSize));
+    ShowProgrammedShare(window);
     SpiProtect();
     return false;
   }
@@ -124,7 +130,7 @@ bool FlashBank(FlashRunWindow& window, uint8_t bank, SpiProgramKind program, Fla
     exit.Send();
     if (ReportTimeout(window)) return false;
   }
-  window.SetProgress(static_cast<int>(uint64_t{gFlashRun.ProgrammedBytes} * 100 / gFlashRun.ImageSize));
+  ShowProgrammedShare(window);
   SpiProtect();
   if (verified && SpiTimedOut()) {
     exit.Send();

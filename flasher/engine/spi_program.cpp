@@ -2,6 +2,7 @@
 // reaches ImageSize before a byte is sent.
 #include <cstdio>
 
+#include "flasher/engine/console_progress.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
@@ -12,9 +13,6 @@ constexpr int kPagesPerBank = 256;
 constexpr int kPageSize = 256;
 constexpr int kSmallPageSize = 32;
 constexpr int kSmallPagesPerPage = kPageSize / kSmallPageSize;
-// A progress character on the console every this many bytes of a half.
-constexpr uint32_t kProgressStep = 3276;
-constexpr unsigned char kProgressChar = 219;
 
 bool ImageDone() { return gFlashRun.ProgrammedBytes == gFlashRun.ImageSize; }
 
@@ -70,7 +68,7 @@ void SpiProgramAaiByte(uint8_t bank, uint8_t high, uint8_t low) {
     FollowStart();
     FollowSendCommand(SpiOpAaiByte);
     ++gFlashRun.ProgrammedBytes;
-    if (offset % HalfSize % kProgressStep == 0) std::printf("%c", kProgressChar);
+    PrintProgressMark(offset);
   }
   // Its first FollowStart ends the trailing 0xAF, which carries no data.
   SpiWriteDisable();

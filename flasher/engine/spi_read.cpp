@@ -2,14 +2,12 @@
 // and the plain checksum read.
 #include <cstdio>
 
+#include "flasher/engine/console_progress.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
 
 namespace {
-
-constexpr uint32_t kProgressStep = 3276;
-constexpr unsigned char kProgressChar = 219;
 
 void StartFastRead(uint8_t bank, uint8_t high, uint8_t low) {
   SpiWriteDisable();
@@ -50,7 +48,7 @@ bool SpiVerifyBank(uint8_t bank, uint8_t high, uint8_t low) {
       std::fputs(" -- Verify Fail. \n", stdout);
       return false;
     }
-    if (offset % HalfSize % kProgressStep == 0) std::printf("%c", kProgressChar);
+    PrintProgressMark(offset);
   }
   SpiWaitReady();
   if (SpiTimedOut()) {
