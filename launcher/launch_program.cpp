@@ -4,7 +4,9 @@
 
 #include "launcher/launch_command_line.h"
 
-static_assert(sizeof(STARTUPINFOA) == 68, "the start-up information of a 32-bit process");
+// The start-up block the child process gets: 68 bytes in a 32-bit process, 104 in the
+// x86-64 twin, where its pointers and handles are 8 bytes wide.
+static_assert(sizeof(STARTUPINFOA) == (sizeof(void*) == 4 ? 68 : 104), "the start-up information of this word size");
 
 uint32_t LaunchProgram(const std::string& programPath, const std::string& parameters) {
   std::string commandLine = LaunchCommandLine(programPath, parameters);

@@ -1,8 +1,13 @@
-# Fails unless DLL exports exactly the names in EXPECTED, undecorated.
-# Run with -DOBJDUMP=<mingw objdump> -DDLL=<path> -DEXPECTED=<name,name,...>.
+# Fails unless DLL is built for the word size of its build (FORMAT: pei-i386 or
+# pei-x86-64) and exports exactly the names in EXPECTED, undecorated.
+# Run with -DOBJDUMP=<the build's objdump> -DDLL=<path> -DFORMAT=<format> -DEXPECTED=<name,name,...>.
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed: ${status}")
+endif()
+if(NOT dump MATCHES "file format ${FORMAT}\n")
+  string(REGEX MATCH "file format [^\n]*" found "${dump}")
+  message(FATAL_ERROR "${DLL}: ${found}, expected file format ${FORMAT}")
 endif()
 
 # The names follow "[Ordinal/Name Pointer] Table", one "\t[   0] Inp32" line each, up to
