@@ -44,7 +44,7 @@ scenario_begin() {
 # exit and keeps the exit code (nothing here may fail).
 scenario_cleanup() {
   if [ -n "${prefix:-}" ]; then
-    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    wine_kill "$prefix"
     wine_wait_server "$prefix" || true
     rm -rf "$prefix" || true
   fi
@@ -81,7 +81,7 @@ run_flasher() {
   if [ $# -gt 0 ]; then
     (cd "$scenario_dir" && wine_run "$prefix" 100 "$driver" "$@" >"$scenario_dir/transcript.txt") || driver_exit=$?
     # A failed driver leaves the flasher waiting for a click that will not come.
-    [ "$driver_exit" = 0 ] || WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    [ "$driver_exit" = 0 ] || wine_kill "$prefix"
   fi
   flasher_exit=0
   wait "$flasher_pid" || flasher_exit=$?
