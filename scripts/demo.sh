@@ -7,40 +7,61 @@
 #
 #   scripts/demo.sh            headless (a private Xvfb)
 #   scripts/demo.sh --window   the flasher's real window on $DISPLAY, for a person to use
+#   scripts/demo.sh --twin     on the x86-64 twin even where the 32-bit product runs
 #
-# Each run works on a fresh copy of the kit in build/windows/demo/ (kept for a look
+# The kit is the 32-bit product's (preset windows); on a host that cannot execute 32-bit
+# code it is the x86-64 twin's (preset windows64), the same sources under 64-bit Wine.
+# Each run works on a fresh copy of the kit in build/PRESET/demo/ (kept for a look
 # afterwards) and a fresh Wine prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source "$root/tests/e2e/lib/wine-env.sh"
 
 mode=unattended
-case "${1:-}" in
-  "") ;;
-  --window) mode=window ;;
-  *)
-    echo "usage: scripts/demo.sh [--window]" >&2
-    exit 2
-    ;;
-esac
+twin=0
+for argument in "$@"; do
+  case "$argument" in
+    --window) mode=window ;;
+    --twin) twin=1 ;;
+    *)
+      echo "usage: scripts/demo.sh [--window] [--twin]" >&2
+      exit 2
+      ;;
+  esac
+done
 if [ "$mode" = window ] && [ -z "${DISPLAY:-}" ]; then
   echo "scripts/demo.sh --window opens a window: it needs a display (DISPLAY is not set)" >&2
   exit 2
 fi
 
 bash .ci/install-prereqs
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target kit e2e_driver -j"$(nproc)" >/dev/null
-driver=$root/build/windows/tests/e2e/driver/e2e_driver.exe
+preset=$(wine_env_build_for_host)
+if [ "$preset" = windows64 ]; then
+  build_named="x86-64 twin: this host cannot run 32-bit code"
+elif [ "$twin" = 1 ]; then
+  preset=windows64
+  build_named="x86-64 twin (asked for with --twin)"
+else
+  build_named="32-bit product"
+fi
+if [ "$preset" = windows64 ]; then
+  export WINE_ENV_ARCH=win64
+else
+  export WINE_ENV_ARCH=win32
+fi
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target kit e2e_driver -j"$(nproc)" >/dev/null
+driver=$root/build/$preset/tests/e2e/driver/e2e_driver.exe
 
-kit=$root/build/windows/kit/dist
-demo=$root/build/windows/demo
+# Paths are shown relative to the checkout.
+kit=build/$preset/kit/dist
+demo=build/$preset/demo
 rm -rf "$demo"
 mkdir -p "$demo"
 cp -a "$kit" "$demo/kit"
 cd "$demo/kit"
 
-source "$root/tests/e2e/lib/wine-env.sh"
 wine_env_setup
 trap wine_env_teardown EXIT
 [ "$mode" = window ] || wine_start_xvfb
@@ -59,23 +80,23 @@ set_setting AutoFlash 0
 wine_run "$prefix" 60 KorrinFlash.exe >/dev/null 2>&1 || true
 wine_wait_server "$prefix"
 version_before=$(tr -d '\r\n' <EC_version.txt)
-cp "$kit/uiset.ini" uiset.ini
+cp "$root/$kit/uiset.ini" uiset.ini
 rm -f EC_version.txt
 
 exit_code=0
 if [ "$mode" = window ]; then
   set_setting AutoFlash 0
   echo "KorrinFlash's window is open on $DISPLAY: \"Load *.Bin\" picks an image (the kit's images"
-  echo "are in $PWD), \"Flash\" writes it to the simulated notebook. Close the window to end."
-  wine_run "$prefix" 600 KorrinFlash.exe >"$demo/stdout.txt" 2>"$demo/stderr.txt" || exit_code=$?
+  echo "are in $demo/kit), \"Flash\" writes it to the simulated notebook. Close the window to end."
+  wine_run "$prefix" 600 KorrinFlash.exe >"$root/$demo/stdout.txt" 2>"$root/$demo/stderr.txt" || exit_code=$?
 else
   # Whatever the kit names, the launcher writes the image that fits this machine.
   set_setting BinName NONE
   echo "Starting Quillon.exe; the test driver presses Start; KorrinFlash.exe updates the notebook ..."
-  wine_run "$prefix" 600 Quillon.exe >"$demo/stdout.txt" 2>"$demo/stderr.txt" &
+  wine_run "$prefix" 600 Quillon.exe >"$root/$demo/stdout.txt" 2>"$root/$demo/stderr.txt" &
   launcher=$!
-  WINEPREFIX="$prefix" timeout 60 wine "$driver" process Quillon.exe window '#32770' '' click '#1000' wait-gone \
-    >"$demo/driver.txt" 2>&1 || echo "The test driver could not press Start (see $demo/driver.txt)"
+  wine_run "$prefix" 60 "$driver" process Quillon.exe window '#32770' '' click '#1000' wait-gone \
+    >"$root/$demo/driver.txt" 2>&1 || echo "The test driver could not press Start (see $demo/driver.txt)"
   wait "$launcher" || exit_code=$?
   # The flasher runs on after the launcher has ended; its files are complete when Wine is idle.
   wine_wait_server "$prefix" 600
@@ -91,7 +112,8 @@ holds() {
 }
 
 echo
-echo "Kit:               $kit (copy run in $PWD)"
+echo "Build:             $build_named"
+echo "Kit:               $kit (copy run in $demo/kit)"
 if [ "$mode" = window ]; then
   echo "Exit code:         $exit_code (KorrinFlash.exe)"
 else
