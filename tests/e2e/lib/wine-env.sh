@@ -72,6 +72,7 @@ wine_env_setup() {
       # Debian's wrapper picks the 32-bit loader, which 32-bit prefixes need.
       WINE_ENV_LOADER=wine
       WINE_ENV_SERVER=wineserver
+      unset WINELOADER WINESERVER
       ;;
     win64)
       # The wrapper would pick the 32-bit loader whenever wine32 is installed: call the
