@@ -4,7 +4,6 @@
 
 #include "app_sim_fixture.h"
 #include "flasher/app/ec_version_reader.h"
-#include "flasher/app/setting_page.h"
 #include "flasher/app/super_io_config.h"
 #include "flasher/engine/port_access.h"
 
