@@ -13,6 +13,7 @@
 # machine; screenshots go to ARTIFACTS/screens as PNG.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/wine-env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/simulated-flash.sh"
 
 TAB=$'\t'
 scenario_failures=()
@@ -132,16 +133,9 @@ check_settings_kept() {
 # check_flash_holds IMAGE: the banks the image covers hold it, filled up with 0xFF; the
 # rest of the flash is as it was.
 check_flash_holds() {
-  local image="$kit_dir/$1" size covered expected="$scenario_dir/flash-expected.bin"
-  size=$(stat -c %s "$image")
-  covered=$(((size + 0xFFFF) / 0x10000 * 0x10000))
-  {
-    cat "$image"
-    head -c $((covered - size)) /dev/zero | tr '\0' '\377'
-    tail -c +$((covered + 1)) "$scenario_dir/flash-before.bin"
-  } >"$expected"
-  cmp -s "$expected" "$notebook_dir/flash.bin" ||
-    fail "the flash does not hold $1 with its fill: $(cmp "$expected" "$notebook_dir/flash.bin" 2>&1 | head -1)"
+  local difference
+  difference=$(simulated_flash_holds "$kit_dir/$1" "$notebook_dir/flash.bin" "$scenario_dir/flash-before.bin") ||
+    fail "the flash does not hold $1 with its fill: $difference"
 }
 
 check_flash_unchanged() {

@@ -12,6 +12,7 @@ stand_in=$4
 partial_dll=$5
 screens=$6
 source "$(dirname "$0")/../lib/wine-env.sh"
+source "$(dirname "$0")/../lib/simulated-flash.sh"
 
 # The driver takes its arguments and writes its transcript in UTF-8.
 export LC_ALL=C.UTF-8
@@ -300,11 +301,8 @@ notebook="$kit_copy/simulated-notebook"
 [ "$(tr -d '\r' <"$kit_copy/Flash_log.txt" 2>/dev/null)" = PASS ] || fail "Flash_log.txt: $(cat "$kit_copy/Flash_log.txt" 2>&1)"
 [ "$(tr -d '\r' <"$kit_copy/EC_version.txt" 2>/dev/null)" = 3.41 ] ||
   fail "EC_version.txt: $(cat "$kit_copy/EC_version.txt" 2>&1)"
-# The banks the image covers hold its bytes, then 0xFF where it ends part-way into a bank.
-image_size=$(stat -c %s "$kit_copy/R341.Bin")
-covered=$(((image_size + 0xFFFF) / 0x10000 * 0x10000))
-cmp -s -n "$covered" <(cat "$kit_copy/R341.Bin"; head -c $((covered - image_size)) /dev/zero | tr '\0' '\377') \
-  "$notebook/flash.bin" || fail "the flash does not hold R341.Bin"
+difference=$(simulated_flash_holds "$kit_copy/R341.Bin" "$notebook/flash.bin") ||
+  fail "the flash does not hold R341.Bin: $difference"
 [ "$(cat "$notebook/state.txt" 2>/dev/null)" = $'flash-mode=0\nkeyboard-enabled=1\nviolations=0' ] ||
   fail "the notebook was left as: $(cat "$notebook/state.txt" 2>&1)"
 finish
