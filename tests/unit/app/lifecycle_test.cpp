@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "app_fixture.h"
+#include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/settings_file.h"
 #include "flasher/app/super_io_config.h"
 #include "flasher/engine/ec_flash_channel.h"
