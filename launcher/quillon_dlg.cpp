@@ -62,14 +62,10 @@ void CQuillonDlg::IdentifyMachine() {
 }
 
 bool CQuillonDlg::OnCommand(int id) {
-  switch (id) {
-    case ID_BUTTON_START:
-      Start();
-    case ID_BUTTON_EXIT:
-      os::OrderlyExit(ExitCodeDone);
-    default:
-      return Dialog::OnCommand(id);
-  }
+  // Start and Exit each end the process on their own; neither runs into the other.
+  if (id == ID_BUTTON_START) Start();
+  if (id == ID_BUTTON_EXIT) os::OrderlyExit(ExitCodeDone);
+  return Dialog::OnCommand(id);
 }
 
 void CQuillonDlg::Start() {

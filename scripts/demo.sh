@@ -17,6 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source "$root/tests/e2e/lib/wine-env.sh"
+source "$root/tests/e2e/lib/simulated-flash.sh"
 
 mode=unattended
 twin=0
@@ -103,13 +104,7 @@ else
 fi
 image=$(setting BinName).Bin
 
-# The image the flash holds: the banks it covers are its bytes and then 0xFF.
-holds() {
-  local size covered
-  size=$(stat -c %s "$1")
-  covered=$(((size + 0xFFFF) / 0x10000 * 0x10000))
-  cmp -s -n "$covered" <(cat "$1"; head -c $((covered - size)) /dev/zero | tr '\0' '\377') simulated-notebook/flash.bin
-}
+holds() { simulated_flash_holds "$1" simulated-notebook/flash.bin >/dev/null; }
 
 echo
 echo "Build:             $build_named"

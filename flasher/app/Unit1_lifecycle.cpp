@@ -2,11 +2,11 @@
 // ID and version at start-up; the power warning, the automatic flash and the version-only
 // run at activation; settings, version file and port library at shutdown.
 #include "flasher/app/Unit1.h"
+#include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/auto_flash.h"
 #include "flasher/app/ec_version_reader.h"
 #include "flasher/app/result_files.h"
 #include "flasher/app/settings_file.h"
-#include "flasher/app/setting_page.h"
 #include "flasher/app/super_io_config.h"
 #include "flasher/engine/port_access.h"
 #include "platform/forms/application.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "flasher/app/Unit1.h"
+#include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/ec_version_reader.h"
-#include "flasher/app/setting_page.h"
 #include "flasher/app/super_io_config.h"
 #include "flasher/app/super_io_protocol.h"
 #include "flasher/engine/ec_flash_channel.h"

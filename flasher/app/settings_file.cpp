@@ -113,18 +113,18 @@ void LoadSettings(TForm1& window) {
   s.AutoFlash = ReadInteger(f) != 0;
   s.WarringShow = ReadInteger(f) != 0;
   s.SilentRun = ReadInteger(f) != 0;
-  gSettingsFile.binNameBytes = ReadSettingValue(f);
-  s.BinName = forms::AnsiToWide(gSettingsFile.binNameBytes);
-  gSettingsFile.loadCompleted = true;
+  gSettingsFile.BinNameBytes = ReadSettingValue(f);
+  s.BinName = forms::AnsiToWide(gSettingsFile.BinNameBytes);
+  gSettingsFile.LoadCompleted = true;
 }
 
 void SaveSettings(const TForm1& window) {
-  if (!gSettingsFile.SettingsLoaded || !gSettingsFile.loadCompleted) return;
+  if (!gSettingsFile.SettingsLoaded || !gSettingsFile.LoadCompleted) return;
   File file(std::fopen(kFileName, "wb"), &std::fclose);
   if (!file) return;
 
   const UiSettingsRecord& s = window.UiSettings;
-  std::string binName = gSettingsFile.binNameBytes;
+  std::string binName = gSettingsFile.BinNameBytes;
   if (s.BinName != forms::AnsiToWide(binName)) binName = NarrowText(s.BinName).value_or("");
 
   const auto hex = [](int32_t v) { return static_cast<unsigned>(static_cast<uint32_t>(v)); };

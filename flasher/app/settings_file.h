@@ -12,9 +12,9 @@ struct SettingsFileState {
   bool SettingsLoaded = false;
   // Every value was read: only then is the file written back, so a file whose load
   // stopped at a bad value stays as the user wrote it.
-  bool loadCompleted = false;
+  bool LoadCompleted = false;
   // BinName as the bytes read, so a name without an 8-bit form of its own goes back as it was.
-  std::string binNameBytes;
+  std::string BinNameBytes;
 };
 extern SettingsFileState gSettingsFile;
 

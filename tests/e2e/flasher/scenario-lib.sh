@@ -8,47 +8,21 @@
 #   scenario_end                      # exit 1 if any check failed
 #
 # A scenario runs in its own copy of the kit (ARTIFACTS/scenarios/NAME/kit, kept with the
-# driver's transcript and the flasher's output) and its own copy of the run's template
-# prefix (WORK/scenarios/NAME, removed at the end). The kit's simulated notebook is the
-# machine; screenshots go to ARTIFACTS/screens as PNG.
+# driver's transcript and the flasher's output), on the kit's simulated notebook, in the
+# frame of ../lib/wine-scenario.sh (checks, transcript, screenshots, prefix).
 
-source "$(dirname "${BASH_SOURCE[0]}")/../lib/wine-env.sh"
-
-TAB=$'\t'
-scenario_failures=()
-expected_transcript=()
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/wine-scenario.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/simulated-flash.sh"
 
 scenario_begin() {
   local kit=$1 work=$3 artifacts=$4
   driver=$2
-  scenario=$5
-  scenario_dir="$artifacts/scenarios/$scenario"
-  screens_dir="$artifacts/screens"
+  wine_scenario_begin "$work" "$artifacts" "$5"
   kit_dir="$scenario_dir/kit"
   notebook_dir="$kit_dir/simulated-notebook"
-  rm -rf "$scenario_dir"
-  mkdir -p "$scenario_dir" "$screens_dir"
-  rm -f "$screens_dir/$scenario"-*.png
   cp -a "$kit" "$kit_dir"
   cp "$notebook_dir/flash.bin" "$scenario_dir/flash-before.bin"
-
-  wine_env_setup "$work"
-  trap scenario_cleanup EXIT
-  wine_start_xvfb
-  prefix=$(wine_scenario_prefix "$scenario")
-  export KORRIN_SIM_MACHINE
-  KORRIN_SIM_MACHINE=$(wine_windows_path "$notebook_dir/notebook.machine")
-}
-
-# Ends whatever the scenario left running in its prefix, then removes the prefix. Runs on
-# exit and keeps the exit code (nothing here may fail).
-scenario_cleanup() {
-  if [ -n "${prefix:-}" ]; then
-    wine_kill "$prefix"
-    wine_wait_server "$prefix" || true
-    rm -rf "$prefix" || true
-  fi
-  wine_stop_xvfb || true
+  use_simulated_machine "$notebook_dir/notebook.machine"
 }
 
 # set_setting KEY VALUE: the value of a line of the copy's uiset.ini; the line keeps its
@@ -89,23 +63,6 @@ run_flasher() {
   [ "$driver_exit" = 0 ] || fail "the driver ended with $driver_exit"
 }
 
-# shot_path MOMENT: the file, as the driver's "shot" step wants it, for that moment.
-shot_path() {
-  wine_windows_path "$scenario_dir/$1.bmp"
-}
-
-# keep_shot MOMENT: the driver's bitmap of that moment as screens/SCENARIO-MOMENT.png.
-keep_shot() {
-  local bitmap="$scenario_dir/$1.bmp"
-  if [ -f "$bitmap" ]; then
-    /usr/bin/convert "$bitmap" "$screens_dir/$scenario-$1.png" && rm "$bitmap"
-  else
-    fail "no screenshot '$1'"
-  fi
-}
-
-fail() { scenario_failures+=("$*"); }
-
 check_exit_code() {
   [ "$flasher_exit" = "$1" ] || fail "exit code $flasher_exit, expected $1"
 }
@@ -132,16 +89,9 @@ check_settings_kept() {
 # check_flash_holds IMAGE: the banks the image covers hold it, filled up with 0xFF; the
 # rest of the flash is as it was.
 check_flash_holds() {
-  local image="$kit_dir/$1" size covered expected="$scenario_dir/flash-expected.bin"
-  size=$(stat -c %s "$image")
-  covered=$(((size + 0xFFFF) / 0x10000 * 0x10000))
-  {
-    cat "$image"
-    head -c $((covered - size)) /dev/zero | tr '\0' '\377'
-    tail -c +$((covered + 1)) "$scenario_dir/flash-before.bin"
-  } >"$expected"
-  cmp -s "$expected" "$notebook_dir/flash.bin" ||
-    fail "the flash does not hold $1 with its fill: $(cmp "$expected" "$notebook_dir/flash.bin" 2>&1 | head -1)"
+  local difference
+  difference=$(simulated_flash_holds "$kit_dir/$1" "$notebook_dir/flash.bin" "$scenario_dir/flash-before.bin") ||
+    fail "the flash does not hold $1 with its fill: $difference"
 }
 
 check_flash_unchanged() {
@@ -164,29 +114,3 @@ check_machine_state() {
 # check_machine_left_alone: the EC out of flash mode, the keyboard enabled, and nothing the
 # simulated silicon refused.
 check_machine_left_alone() { check_machine_state flash-mode=0 keyboard-enabled=1 violations=0; }
-
-# expect_box CAPTION TEXT / expect_text CONTROL TEXT: the next record of the transcript.
-expect_box() { expected_transcript+=("box$TAB$1$TAB$2"); }
-expect_text() { expected_transcript+=("text$TAB$1$TAB$2"); }
-
-# check_transcript: the driver recorded exactly the expected records, in order.
-check_transcript() {
-  local expected="$scenario_dir/transcript-expected.txt"
-  if [ ${#expected_transcript[@]} -eq 0 ]; then
-    : >"$expected"
-  else
-    printf '%s\n' "${expected_transcript[@]}" >"$expected"
-  fi
-  cmp -s "$expected" "$scenario_dir/transcript.txt" ||
-    fail "transcript differs (expected < > recorded): $(diff "$expected" "$scenario_dir/transcript.txt")"
-}
-
-scenario_end() {
-  if [ ${#scenario_failures[@]} -eq 0 ]; then
-    echo "$scenario: passed"
-    exit 0
-  fi
-  echo "$scenario: FAILED (files in $scenario_dir)" >&2
-  printf '  %s\n' "${scenario_failures[@]}" >&2
-  exit 1
-}

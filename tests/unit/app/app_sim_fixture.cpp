@@ -1,6 +1,6 @@
 #include "app_sim_fixture.h"
 
-#include "flasher/app/setting_page.h"
+#include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/super_io_config.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"

@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include "app_fixture.h"
+#include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/settings_file.h"
-#include "flasher/app/setting_page.h"
 #include "flasher/app/super_io_config.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app_sim_fixture.h"
+#include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/ec_version_reader.h"
-#include "flasher/app/setting_page.h"
 #include "flasher/app/super_io_config.h"
 #include "flasher/engine/port_access.h"
 

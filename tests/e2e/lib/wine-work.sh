@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The Wine work folder the flasher scenarios share: "make" starts a run with a fresh
-# template prefix, which each scenario copies; "remove" ends the run.
+# The Wine work folder that one program's scenarios share (see wine-scenario-tests.cmake):
+# "make" starts a run with a fresh template prefix, which each scenario copies; "remove"
+# ends the run.
 # Usage: wine-work.sh make|remove WORK
 set -euo pipefail
-source "$(dirname "$0")/../lib/wine-env.sh"
+source "$(dirname "$0")/wine-env.sh"
 action=$1
 work=$2
 

@@ -1,0 +1,97 @@
+# The frame of one end-to-end scenario under Wine, on which each program's scenario library
+# builds (tests/e2e/flasher/, tests/e2e/launcher/). Source it from bash:
+#
+#   wine_scenario_begin WORK ARTIFACTS NAME   # $scenario, $scenario_dir, $screens_dir, $prefix
+#   use_simulated_machine FILE                # the machine file the substitute DLLs read
+#   fail MESSAGE                              # a failed check: noted, the scenario goes on
+#   expect_box CAPTION TEXT                   # records the driver must write, in order, to
+#   check_transcript                          #   $scenario_dir/transcript.txt
+#   keep_shot MOMENT                          # after the driver's step: shot "$(shot_path MOMENT)"
+#   scenario_end                              # reports; exit 1 if any check failed
+#
+# A scenario keeps its files in ARTIFACTS/scenarios/NAME (made anew) and its screenshots
+# in ARTIFACTS/screens as PNG. It runs on its own Xvfb in its own copy of the run's
+# template prefix (WORK/scenarios/NAME; wine-work.sh makes the template once per run),
+# which is removed when the scenario ends.
+
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+
+TAB=$'\t'
+scenario_failures=()
+expected_transcript=()
+
+wine_scenario_begin() {
+  local work=$1 artifacts=$2
+  scenario=$3
+  scenario_dir="$artifacts/scenarios/$scenario"
+  screens_dir="$artifacts/screens"
+  rm -rf "$scenario_dir"
+  mkdir -p "$scenario_dir" "$screens_dir"
+  rm -f "$screens_dir/$scenario"-*.png
+
+  wine_env_setup "$work"
+  trap scenario_cleanup EXIT
+  wine_start_xvfb
+  prefix=$(wine_scenario_prefix "$scenario")
+}
+
+# Ends whatever the scenario left running in its prefix, then removes the prefix. Runs on
+# exit and keeps the exit code (nothing here may fail).
+scenario_cleanup() {
+  if [ -n "${prefix:-}" ]; then
+    wine_kill "$prefix"
+    wine_wait_server "$prefix" || true
+    rm -rf "$prefix" || true
+  fi
+  wine_stop_xvfb || true
+}
+
+use_simulated_machine() {
+  export KORRIN_SIM_MACHINE
+  KORRIN_SIM_MACHINE=$(wine_windows_path "$1")
+}
+
+fail() { scenario_failures+=("$*"); }
+
+# shot_path MOMENT: the file, as the driver's "shot" step wants it, for that moment.
+shot_path() {
+  wine_windows_path "$scenario_dir/$1.bmp"
+}
+
+# keep_shot MOMENT [PICTURE]: the driver's bitmap of that moment as screens/PICTURE.png
+# (by default SCENARIO-MOMENT.png).
+keep_shot() {
+  local bitmap="$scenario_dir/$1.bmp" picture="$screens_dir/${2:-$scenario-$1}.png"
+  rm -f "$picture"
+  if [ -f "$bitmap" ]; then
+    /usr/bin/convert "$bitmap" "$picture" && rm "$bitmap"
+  else
+    fail "no screenshot '$1'"
+  fi
+}
+
+# expect_box CAPTION TEXT / expect_text CONTROL TEXT: the next record of the transcript.
+expect_box() { expected_transcript+=("box$TAB$1$TAB$2"); }
+expect_text() { expected_transcript+=("text$TAB$1$TAB$2"); }
+
+# check_transcript: the driver recorded exactly the expected records, in order.
+check_transcript() {
+  local expected="$scenario_dir/transcript-expected.txt"
+  if [ ${#expected_transcript[@]} -eq 0 ]; then
+    : >"$expected"
+  else
+    printf '%s\n' "${expected_transcript[@]}" >"$expected"
+  fi
+  cmp -s "$expected" "$scenario_dir/transcript.txt" ||
+    fail "transcript differs (expected < > recorded): $(diff "$expected" "$scenario_dir/transcript.txt")"
+}
+
+scenario_end() {
+  if [ ${#scenario_failures[@]} -eq 0 ]; then
+    echo "$scenario: passed"
+    exit 0
+  fi
+  echo "$scenario: FAILED (files in $scenario_dir)" >&2
+  printf '  %s\n' "${scenario_failures[@]}" >&2
+  exit 1
+}
