@@ -7,7 +7,6 @@
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/keyboard_gate.h"
-#include "flasher/engine/port_access.h"
 #include "flasher/engine/spi_flash_ops.h"
 
 namespace {
@@ -178,9 +177,7 @@ uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand) {
   if (gFlashRun.ImageSize > MaxImageSize) {
     Show(window, ImageTooLargeText, kOwnNotice);
   } else {
-    if (PortRead8(static_cast<uint16_t>(gEcChannel.StatusPort)) & EcStatusOutputFull) {
-      PortRead8(static_cast<uint16_t>(gEcChannel.DataPort));
-    }
+    EcDrainOutput();
     uint8_t answer = 0;
     if (!EnterFlashMode(&answer)) {
       Show(window, L"EC ACK Fail !ACK = " + Hex("%02X", answer), Step{LabelRepaint::BeforeMemoLine, -1, nullptr, 0});
