@@ -49,7 +49,7 @@ void TForm1::Btn_FlashClick(forms::Control*) {
   Btn_loadFILE->SetEnabled(false);
   Memo_status->Clear();
   Btn_ClsWinClick(this);
-  RunFlashProcedure(*this);
+  FlashOnMainWindow(*this);
   std::fclose(image);
   gFlashRun.ImageFile = nullptr;
   Btn_Flash->SetEnabled(true);

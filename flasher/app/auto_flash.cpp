@@ -22,7 +22,7 @@ bool AutoFlashRun(TForm1& window) {
   window.Btn_Flash->SetEnabled(false);
   window.Btn_loadFILE->SetEnabled(false);
   window.Memo_status->Clear();
-  const bool flashed = RunFlashProcedure(window) == 1;
+  const bool flashed = FlashOnMainWindow(window) == 1;
   std::fclose(image);
   gFlashRun.ImageFile = nullptr;
   const bool logged = WriteFlashLog(flashed);

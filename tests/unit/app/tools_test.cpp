@@ -62,7 +62,7 @@ TEST_F(ToolsTest, RunOnTheWindowShowsItsStepsInOrder) {
   WriteFile("one.bin", MakeImage(0x10000));
   gFlashRun.ImageFile = std::fopen("one.bin", "rb");
   backend.ClearRecord();
-  EXPECT_EQ(RunFlashProcedure(form()), 1);
+  EXPECT_EQ(FlashOnMainWindow(form()), 1);
   std::fclose(gFlashRun.ImageFile);
   std::vector<std::wstring> expected;
   for (const Row& row : {Row{L"EC ACK OK.", 0, -1, nullptr}, Row{L"Start flash!!", 0, -1, nullptr},
