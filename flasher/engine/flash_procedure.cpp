@@ -108,7 +108,7 @@ bool ReportTimeout(FlashRunWindow& window) {
 }
 
 // One bank: true when it verified. Stops at the first step after a time-out.
-bool FlashBank(FlashRunWindow& window, uint8_t bank, SpiProgramKind program, FlashModeExit& exit) {
+bool FlashBank(FlashRunWindow& window, uint8_t bank, FlashModeExit& exit) {
   SpiUnprotect();
   Show(window, L"Start Block....", kStartBlock);
   SpiEraseBank(bank, 0, 0);
@@ -122,7 +122,7 @@ bool FlashBank(FlashRunWindow& window, uint8_t bank, SpiProgramKind program, Fla
     return false;
   }
   Show(window, L"Start Programming....", kStartProgramming);
-  SpiProgramBank(program, bank, 0, 0);
+  SpiProgramBank(gSpiFlash.Chip.program, bank, 0, 0);
   Show(window, L"Start Verify....", kStartVerify);
   const bool verified = SpiVerifyBank(bank, 0, 0);
   if (!verified) {
@@ -191,7 +191,6 @@ uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand) {
 
     SpiIdentify();
     if (!ReportTimeout(window)) {
-      const SpiProgramKind program = SpiChooseProgram();
       while (LoadNextBank()) {
         const auto bank = static_cast<uint8_t>(gFlashRun.BanksLoaded - 1);
         window.RepaintWindow();
@@ -203,7 +202,7 @@ uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand) {
         for (const auto& half : gFlashRun.FlashImage) {
           for (uint32_t i = 0; i < HalfSize; ++i) gFlashRun.BinChecksum += half[i];
         }
-        passed = FlashBank(window, bank, program, exit);
+        passed = FlashBank(window, bank, exit);
         if (!passed) break;
       }
     }
