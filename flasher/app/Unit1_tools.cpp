@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr uint32_t kBlankBankSum = BankSize * 0xFF;
+
 std::wstring Decimal(uint32_t sum) {
   wchar_t buffer[16];
   std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"%i", static_cast<int>(sum));
@@ -67,15 +69,9 @@ void TForm1::Btn_get_checksun_BINClick(forms::Control*) {
   for (auto& half : gFlashRun.FlashImage) half = std::make_unique<uint8_t[]>(HalfSize);
   gFlashRun.ImageFile = image;
   // An empty file loads nothing: the sum is then that of a blank bank.
-  if (!LoadNextBank()) {
-    for (auto& half : gFlashRun.FlashImage) std::fill(half.get(), half.get() + HalfSize, 0xFF);
-  }
+  if (!LoadAndSumNextBank()) gFlashRun.BinChecksum = kBlankBankSum;
   std::fclose(image);
   gFlashRun.ImageFile = nullptr;
-  for (uint32_t i = 0; i < HalfSize; ++i) {
-    gFlashRun.BinChecksum += gFlashRun.FlashImage[0][i];
-    gFlashRun.BinChecksum += gFlashRun.FlashImage[1][i];
-  }
   Lbl_BIN_check->SetCaption(Decimal(gFlashRun.BinChecksum));
   for (auto& half : gFlashRun.FlashImage) half.reset();
 }

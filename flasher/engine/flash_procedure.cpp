@@ -141,7 +141,7 @@ bool FlashBank(FlashRunWindow& window, uint8_t bank, FlashModeExit& exit) {
 
 }  // namespace
 
-bool LoadNextBank() {
+bool LoadAndSumNextBank() {
   uint8_t* half0 = gFlashRun.FlashImage[0].get();
   uint8_t* half1 = gFlashRun.FlashImage[1].get();
   const size_t read0 = ReadHalf(half0);
@@ -153,6 +153,9 @@ bool LoadNextBank() {
   } else {
     std::memset(half0 + read0, 0xFF, HalfSize - read0);
     std::memset(half1, 0xFF, HalfSize);
+  }
+  for (const auto& half : gFlashRun.FlashImage) {
+    for (uint32_t i = 0; i < HalfSize; ++i) gFlashRun.BinChecksum += half[i];
   }
   return true;
 }
@@ -191,16 +194,13 @@ uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand) {
 
     SpiIdentify();
     if (!ReportTimeout(window)) {
-      while (LoadNextBank()) {
+      while (LoadAndSumNextBank()) {
         const auto bank = static_cast<uint8_t>(gFlashRun.BanksLoaded - 1);
         window.RepaintWindow();
         if (bank == 1) {
           window.RepaintWindow();
           window.Pause(kSecondBankPauseMs);
           Show(window, L"Continue to Flash 64K Page2....", Step{LabelRepaint::No, -1, nullptr, kSecondBankPauseMs});
-        }
-        for (const auto& half : gFlashRun.FlashImage) {
-          for (uint32_t i = 0; i < HalfSize; ++i) gFlashRun.BinChecksum += half[i];
         }
         passed = FlashBank(window, bank, exit);
         if (!passed) break;

@@ -115,6 +115,15 @@ TEST_F(ToolsTest, FileChecksumCountsTheFillOfAShortFile) {
   EXPECT_EQ(form().Lbl_BIN_check->Caption(), std::to_wstring(0xFF * 0xFFFF)) << "decimal, not hexadecimal";
 }
 
+TEST_F(ToolsTest, FileChecksumOfAnEmptyFileIsThatOfABlankBank) {
+  Boot();
+  WriteFile("empty.bin", "");
+  backend.AnswerOpenDialog(ImagePath("empty.bin"));
+  backend.Click(*form().Btn_loadFILE);
+  backend.Click(*form().Btn_get_checksun_BIN);
+  EXPECT_EQ(form().Lbl_BIN_check->Caption(), std::to_wstring(0xFF * 0x10000));
+}
+
 TEST_F(ToolsTest, ToolsWithoutAFileSayItAndChangeNothing) {
   Boot();
   backend.Click(*form().Btn_loadFILE);  // cancelled: no answer scripted
