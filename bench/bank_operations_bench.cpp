@@ -17,7 +17,7 @@ enum class Operation { Program, BlankCheck, Verify, Checksum };
 void RunOperation(benchmark::State& state, sim::ChipModel model, Operation operation) {
   auto notebook = BootIdentified(model);
   LoadRandomBank();
-  const SpiProgramKind program = SpiChooseProgram();
+  const SpiProgramKind program = gSpiFlash.Chip.program;
   SilencedStdout silenced;
   uint64_t accesses = 0;
   for (auto _ : state) {

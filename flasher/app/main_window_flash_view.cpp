@@ -33,7 +33,7 @@ class MainWindowFlashView : public FlashRunWindow {
 
 }  // namespace
 
-uint8_t RunFlashProcedure(TForm1& window) {
+uint8_t FlashOnMainWindow(TForm1& window) {
   MainWindowFlashView view(window);
   return RunFlashProcedure(view, static_cast<uint8_t>(window.UiSettings.FlashEndCmd));
 }

@@ -5,4 +5,4 @@
 
 class TForm1;
 
-uint8_t RunFlashProcedure(TForm1& window);
+uint8_t FlashOnMainWindow(TForm1& window);

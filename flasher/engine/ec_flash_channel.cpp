@@ -37,6 +37,10 @@ uint8_t EcReadData() {
   return PortRead8(Port(gEcChannel.DataPort));
 }
 
+void EcDrainOutput() {
+  if (PortRead8(Port(gEcChannel.StatusPort)) & EcStatusOutputFull) PortRead8(Port(gEcChannel.DataPort));
+}
+
 bool FollowStart() { return EcSendCommand(FollowCmdStart); }
 
 bool FollowSendCommand(uint8_t opcode) {

@@ -28,6 +28,9 @@ bool EcWaitInputEmpty();
 bool EcSendCommand(uint8_t command);
 bool EcSendData(uint8_t data);
 uint8_t EcReadData();
+// Reads and drops a byte the EC left in its output buffer, so that the next byte read is
+// the answer to the next command. Asks nothing of the EC and waits for nothing.
+void EcDrainOutput();
 
 // Follow-mode transfers; the argument byte goes to the command port like its sub-command.
 bool FollowStart();

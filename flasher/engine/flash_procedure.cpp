@@ -2,12 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "flasher/engine/ec_flash_channel.h"
+#include "flasher/engine/flash_run_scope.h"
 #include "flasher/engine/flash_run_state.h"
-#include "flasher/engine/keyboard_gate.h"
-#include "flasher/engine/port_access.h"
 #include "flasher/engine/spi_flash_ops.h"
 
 namespace {
@@ -22,6 +20,7 @@ struct Step {
 };
 
 constexpr Step kAckStep{LabelRepaint::BeforeMemoLine, -1, nullptr, 50};
+constexpr Step kAckRefused{LabelRepaint::BeforeMemoLine, -1, nullptr, 0};
 constexpr Step kStartBlock{LabelRepaint::AtEnd, 1, L"1", 50};
 constexpr Step kCheckBlock{LabelRepaint::AtEnd, 25, nullptr, 50};
 constexpr Step kBlockFailed{LabelRepaint::AtEnd, -1, nullptr, 50};
@@ -33,6 +32,7 @@ constexpr Step kRunFailed{LabelRepaint::AtEnd, 76, L"76", 50};
 constexpr Step kOwnNotice{LabelRepaint::AtEnd, -1, nullptr, 50};
 
 constexpr uint32_t kSecondBankPauseMs = 100;
+constexpr Step kContinueStep{LabelRepaint::No, -1, nullptr, kSecondBankPauseMs};
 
 void Show(FlashRunWindow& window, const std::wstring& text, const Step& step) {
   window.SetStatusCaption(text);
@@ -60,14 +60,6 @@ uint32_t TakeImageSize() {
 uint16_t SectorCount(uint32_t imageSize) {
   const auto count = static_cast<uint16_t>(imageSize / 4096);
   return uint32_t{count} * 4096 < imageSize ? static_cast<uint16_t>(count + 1) : count;
-}
-
-void AllocateBank() {
-  for (auto& half : gFlashRun.FlashImage) half = std::make_unique<uint8_t[]>(HalfSize);
-}
-
-void ReleaseBank() {
-  for (auto& half : gFlashRun.FlashImage) half.reset();
 }
 
 size_t ReadHalf(uint8_t* half) { return std::fread(half, 1, HalfSize, gFlashRun.ImageFile); }
@@ -109,7 +101,7 @@ bool ReportTimeout(FlashRunWindow& window) {
 }
 
 // One bank: true when it verified. Stops at the first step after a time-out.
-bool FlashBank(FlashRunWindow& window, uint8_t bank, SpiProgramKind program, FlashModeExit& exit) {
+bool FlashBank(FlashRunWindow& window, uint8_t bank, FlashModeExit& exit) {
   SpiUnprotect();
   Show(window, L"Start Block....", kStartBlock);
   SpiEraseBank(bank, 0, 0);
@@ -123,7 +115,7 @@ bool FlashBank(FlashRunWindow& window, uint8_t bank, SpiProgramKind program, Fla
     return false;
   }
   Show(window, L"Start Programming....", kStartProgramming);
-  SpiProgramBank(program, bank, 0, 0);
+  SpiProgramBank(gSpiFlash.Chip.program, bank, 0, 0);
   Show(window, L"Start Verify....", kStartVerify);
   const bool verified = SpiVerifyBank(bank, 0, 0);
   if (!verified) {
@@ -140,9 +132,59 @@ bool FlashBank(FlashRunWindow& window, uint8_t bank, SpiProgramKind program, Fla
   return verified;
 }
 
+// Sums, counts and time-outs start from nothing; the image's size is taken once.
+void StartRunState() {
+  gFlashRun.RomChecksum = 0;
+  gFlashRun.BinChecksum = 0;
+  gFlashRun.BanksLoaded = 0;
+  gEcChannel.ByteWaitTimedOut = false;
+  gSpiFlash.StatusPollTimedOut = false;
+  gFlashRun.ImageSize = TakeImageSize();
+  gFlashRun.ImageSectorCount = SectorCount(gFlashRun.ImageSize);
+  gFlashRun.ProgrammedBytes = 0;
+}
+
+enum class RunOutcome { Refused, Failed, Verified };
+
+// The image bank by bank, from the handshake on; stops at the first bank that fails.
+RunOutcome FlashWholeImage(FlashRunWindow& window, FlashModeExit& exit) {
+  // Bank numbers are the top address byte: an image beyond 256 banks would wrap onto
+  // bank 0, so it is refused before the EC is asked for anything.
+  if (gFlashRun.ImageSize > MaxImageSize) {
+    Show(window, ImageTooLargeText, kOwnNotice);
+    return RunOutcome::Failed;
+  }
+  EcDrainOutput();
+  uint8_t answer = 0;
+  if (!EnterFlashMode(&answer)) {
+    Show(window, L"EC ACK Fail !ACK = " + Hex("%02X", answer), kAckRefused);
+    return RunOutcome::Refused;
+  }
+  exit.Arm();
+  Show(window, L"EC ACK OK.", kAckStep);
+  Show(window, L"Start flash!!", kAckStep);
+
+  SpiIdentify();
+  if (ReportTimeout(window)) return RunOutcome::Failed;
+  bool flashedABank = false;
+  while (LoadAndSumNextBank()) {
+    const auto bank = static_cast<uint8_t>(gFlashRun.BanksLoaded - 1);
+    window.RepaintWindow();
+    if (bank == 1) {
+      window.RepaintWindow();
+      window.Pause(kSecondBankPauseMs);
+      Show(window, L"Continue to Flash 64K Page2....", kContinueStep);
+    }
+    if (!FlashBank(window, bank, exit)) return RunOutcome::Failed;
+    flashedABank = true;
+  }
+  // An image that yielded no bank has nothing verified.
+  return flashedABank ? RunOutcome::Verified : RunOutcome::Failed;
+}
+
 }  // namespace
 
-bool LoadNextBank() {
+bool LoadAndSumNextBank() {
   uint8_t* half0 = gFlashRun.FlashImage[0].get();
   uint8_t* half1 = gFlashRun.FlashImage[1].get();
   const size_t read0 = ReadHalf(half0);
@@ -155,76 +197,31 @@ bool LoadNextBank() {
     std::memset(half0 + read0, 0xFF, HalfSize - read0);
     std::memset(half1, 0xFF, HalfSize);
   }
+  for (const auto& half : gFlashRun.FlashImage) {
+    for (uint32_t i = 0; i < HalfSize; ++i) gFlashRun.BinChecksum += half[i];
+  }
   return true;
 }
 
 uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand) {
-  KbcSendCommand(KbcCmdDisableKeyboard);
-  gFlashRun.RomChecksum = 0;
-  gFlashRun.BinChecksum = 0;
-  gFlashRun.BanksLoaded = 0;
-  gEcChannel.ByteWaitTimedOut = false;
-  gSpiFlash.StatusPollTimedOut = false;
-  bool passed = false;
-
-  gFlashRun.ImageSize = TakeImageSize();
-  gFlashRun.ImageSectorCount = SectorCount(gFlashRun.ImageSize);
-  gFlashRun.ProgrammedBytes = 0;
-  AllocateBank();
-
+  FlashRunScope scope;
+  scope.TurnKeyboardOff();
+  StartRunState();
+  scope.AllocateBankHalves();
   FlashModeExit exit(flashEndCommand);
-  // Bank numbers are the top address byte: an image beyond 256 banks would wrap onto
-  // bank 0, so it is refused before the EC is asked for anything.
-  if (gFlashRun.ImageSize > MaxImageSize) {
-    Show(window, ImageTooLargeText, kOwnNotice);
-  } else {
-    if (PortRead8(static_cast<uint16_t>(gEcChannel.StatusPort)) & EcStatusOutputFull) {
-      PortRead8(static_cast<uint16_t>(gEcChannel.DataPort));
-    }
-    uint8_t answer = 0;
-    if (!EnterFlashMode(&answer)) {
-      Show(window, L"EC ACK Fail !ACK = " + Hex("%02X", answer), Step{LabelRepaint::BeforeMemoLine, -1, nullptr, 0});
-      KbcSendCommand(KbcCmdEnableKeyboard);
-      ReleaseBank();
-      return 0;
-    }
-    exit.Arm();
-    Show(window, L"EC ACK OK.", kAckStep);
-    Show(window, L"Start flash!!", kAckStep);
-
-    SpiIdentify();
-    if (!ReportTimeout(window)) {
-      const SpiProgramKind program = SpiChooseProgram();
-      while (LoadNextBank()) {
-        const auto bank = static_cast<uint8_t>(gFlashRun.BanksLoaded - 1);
-        window.RepaintWindow();
-        if (bank == 1) {
-          window.RepaintWindow();
-          window.Pause(kSecondBankPauseMs);
-          Show(window, L"Continue to Flash 64K Page2....", Step{LabelRepaint::No, -1, nullptr, kSecondBankPauseMs});
-        }
-        for (const auto& half : gFlashRun.FlashImage) {
-          for (uint32_t i = 0; i < HalfSize; ++i) gFlashRun.BinChecksum += half[i];
-        }
-        passed = FlashBank(window, bank, program, exit);
-        if (!passed) break;
-      }
-    }
-  }
-
-  if (passed) {
-    exit.Send();
-    Show(window, L"Verify OK!!", kRunSucceeded);
-    if (gFlashRun.BinChecksum == gFlashRun.RomChecksum) {
-      Show(window, L"CheckSum OK!!", kChecksumOk);
-      window.ShowEcVersion();
-    }
-    window.ShowChecksum(Hex("%06X", gFlashRun.RomChecksum));
-  } else {
-    exit.Send();  // also after an image that yielded no bank
+  const RunOutcome outcome = FlashWholeImage(window, exit);
+  // A refused handshake ends on its own status line: flash mode was never entered.
+  if (outcome == RunOutcome::Refused) return 0;
+  exit.Send();  // also after an image that yielded no bank
+  if (outcome == RunOutcome::Failed) {
     Show(window, L"Verify Fail!!", kRunFailed);
+    return 0;
   }
-  ReleaseBank();
-  KbcSendCommand(KbcCmdEnableKeyboard);
-  return passed ? 1 : 0;
+  Show(window, L"Verify OK!!", kRunSucceeded);
+  if (gFlashRun.BinChecksum == gFlashRun.RomChecksum) {
+    Show(window, L"CheckSum OK!!", kChecksumOk);
+    window.ShowEcVersion();
+  }
+  window.ShowChecksum(Hex("%06X", gFlashRun.RomChecksum));
+  return 1;
 }

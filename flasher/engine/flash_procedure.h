@@ -31,8 +31,9 @@ constexpr const wchar_t* EcTimeoutText = L"EC not answering (time-out)!!";
 constexpr const wchar_t* FlashBusyTimeoutText = L"Flash stays busy (time-out)!!";
 
 // Reads the next 64 KB bank of ImageFile into FlashImage, the part past the end of the
-// file filled with 0xFF; false when the file has no more bytes.
-bool LoadNextBank();
+// file filled with 0xFF, and adds its bytes to BinChecksum; false, adding nothing, when
+// the file has no more bytes.
+bool LoadAndSumNextBank();
 
 // Flashes ImageFile (opened by the caller); 1 when every bank verified, else 0.
 uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand);

@@ -9,11 +9,11 @@ constexpr uint32_t BankSize = 0x10000;
 constexpr uint32_t HalfSize = 0x8000;
 
 struct FlashRunState {
-  std::FILE* ImageFile = nullptr;  // opened and closed by the caller of a run
+  std::FILE* ImageFile = nullptr;  // held by the FlashRunScope of the run's caller
   uint32_t ImageSize = 0;
   uint16_t ImageSectorCount = 0;   // image length in 4 KB units, rounded up
   // One 64 KB bank as two 32 KB halves (offsets 0x0000-0x7FFF and 0x8000-0xFFFF);
-  // allocated per run.
+  // held by a FlashRunScope.
   std::unique_ptr<uint8_t[]> FlashImage[2];
   uint8_t BanksLoaded = 0;
   uint32_t ProgrammedBytes = 0;

@@ -19,20 +19,29 @@ void EraseOne(uint8_t opcode, uint8_t bank, uint8_t high, uint8_t low) {
   SpiWaitReady();
 }
 
+// Both halves with one opcode; some chips need the second half erased once more.
+void EraseHalves(uint8_t opcode, uint8_t bank, uint8_t high, uint8_t low, bool secondHalfAgain) {
+  const auto secondHalf = static_cast<uint8_t>(high + kSecondHalf);
+  EraseOne(opcode, bank, high, low);
+  EraseOne(opcode, bank, secondHalf, low);
+  if (secondHalfAgain) EraseOne(opcode, bank, secondHalf, low);
+}
+
 }  // namespace
 
 void SpiEraseBank(uint8_t bank, uint8_t high, uint8_t low) {
-  if (gSpiFlash.FlashId[0] == JedecMakerNone) {
-    // Every sector of the bank, so the bytes past the image end read 0xFF too.
-    for (int i = 0; i < kSectorsPerBank; ++i) {
-      EraseOne(SpiOpErase1K, bank, static_cast<uint8_t>(high + kSectorStep * i), low);
-    }
-  } else if (gSpiFlash.LegacySst == 1) {
-    EraseOne(SpiOpErase32K, bank, high, low);
-    EraseOne(SpiOpErase32K, bank, static_cast<uint8_t>(high + kSecondHalf), low);
-  } else {
-    EraseOne(SpiOpEraseBlock, bank, high, low);
-    EraseOne(SpiOpEraseBlock, bank, static_cast<uint8_t>(high + kSecondHalf), low);
-    if (gSpiFlash.LegacyOther == 1) EraseOne(SpiOpEraseBlock, bank, static_cast<uint8_t>(high + kSecondHalf), low);
+  switch (gSpiFlash.Chip.erase) {
+    case SpiErasePlan::Sectors1K:
+      // Every sector of the bank, so the bytes past the image end read 0xFF too.
+      for (int i = 0; i < kSectorsPerBank; ++i) {
+        EraseOne(SpiOpErase1K, bank, static_cast<uint8_t>(high + kSectorStep * i), low);
+      }
+      return;
+    case SpiErasePlan::Halves32K:
+      return EraseHalves(SpiOpErase32K, bank, high, low, false);
+    case SpiErasePlan::Blocks:
+      return EraseHalves(SpiOpEraseBlock, bank, high, low, false);
+    case SpiErasePlan::BlocksSecondHalfTwice:
+      return EraseHalves(SpiOpEraseBlock, bank, high, low, true);
   }
 }

@@ -3,10 +3,15 @@
 // Addresses are three bytes: bank (address bits 23-16), high, low.
 #include <cstdint>
 
+#include "flasher/engine/spi_chip_class.h"
+
 struct SpiFlashState {
   uint8_t FlashId[4] = {};  // JEDEC: maker, memory type, capacity, next byte
   uint8_t LegacySst = 0;    // written only by the legacy identification
   uint8_t LegacyOther = 0;
+  // Chosen by each identification; the ROM checksum tool works without one, on the class
+  // of what FlashId and the flags hold then.
+  SpiChipClass Chip = SpiChooseChipClass(FlashId, LegacySst, LegacyOther);
   // Set when a status poll ran out: the flash stays busy while the EC still answers.
   // Later polls then give up after one read, so the run can still end flash mode.
   bool StatusPollTimedOut = false;
@@ -64,7 +69,4 @@ void SpiProgramAaiWord(uint8_t bank, uint8_t high, uint8_t low);
 bool SpiVerifyBank(uint8_t bank, uint8_t high, uint8_t low);
 bool SpiReadChecksum(uint8_t bank, uint8_t high, uint8_t low);
 
-// The program operation that the identified chip needs.
-enum class SpiProgramKind { Pages, SmallPages, AaiByte, AaiWord };
-SpiProgramKind SpiChooseProgram();
 void SpiProgramBank(SpiProgramKind kind, uint8_t bank, uint8_t high, uint8_t low);

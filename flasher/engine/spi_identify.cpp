@@ -10,6 +10,7 @@ void SpiIdentify() {
   for (uint8_t& idByte : gSpiFlash.FlashId) idByte = FollowReadByte();
   if (gSpiFlash.FlashId[0] == 0x00) SpiIdentifyLegacy();
   FollowEnd();
+  gSpiFlash.Chip = SpiChooseChipClass(gSpiFlash.FlashId, gSpiFlash.LegacySst, gSpiFlash.LegacyOther);
 }
 
 void SpiIdentifyLegacy() {

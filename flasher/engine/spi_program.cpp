@@ -96,19 +96,6 @@ void SpiProgramAaiWord(uint8_t bank, uint8_t high, uint8_t low) {
   SpiWaitReady();
 }
 
-SpiProgramKind SpiChooseProgram() {
-  switch (gSpiFlash.FlashId[0]) {
-    case JedecMakerSst:
-      return gSpiFlash.LegacySst == 1 ? SpiProgramKind::AaiByte : SpiProgramKind::AaiWord;
-    case JedecMakerMacronix:
-      return gSpiFlash.FlashId[2] == MacronixSmallPageCapacity ? SpiProgramKind::SmallPages : SpiProgramKind::Pages;
-    case JedecMakerNone:
-      return SpiProgramKind::AaiWord;
-    default:
-      return SpiProgramKind::Pages;
-  }
-}
-
 void SpiProgramBank(SpiProgramKind kind, uint8_t bank, uint8_t high, uint8_t low) {
   switch (kind) {
     case SpiProgramKind::Pages:

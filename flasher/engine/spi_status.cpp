@@ -27,14 +27,12 @@ void PollStatus(Done done, CloseTransaction close) {
   if (close == CloseTransaction::Yes) FollowEnd();
 }
 
-bool NeedsStatusWriteEnable() { return gSpiFlash.FlashId[0] == JedecMakerSst; }
-
 void WriteStatusRegister(uint8_t value) {
   SpiWaitReady();
   FollowStart();
   FollowSendCommand(SpiOpWriteEnable);
   PollStatus([](uint8_t status) { return (status & SpiStatusWriteEnabled) != 0; }, CloseTransaction::No);
-  if (NeedsStatusWriteEnable()) {
+  if (gSpiFlash.Chip.statusWriteEnable) {
     FollowStart();
     FollowSendCommand(SpiOpEnableStatusWrite);
   }
@@ -56,7 +54,7 @@ void SpiWriteEnable() {
   SpiWaitReady();
   FollowStart();
   FollowSendCommand(SpiOpWriteEnable);
-  if (NeedsStatusWriteEnable()) {
+  if (gSpiFlash.Chip.statusWriteEnable) {
     FollowStart();
     FollowSendCommand(SpiOpEnableStatusWrite);
   }

@@ -62,7 +62,7 @@ TEST_F(ToolsTest, RunOnTheWindowShowsItsStepsInOrder) {
   WriteFile("one.bin", MakeImage(0x10000));
   gFlashRun.ImageFile = std::fopen("one.bin", "rb");
   backend.ClearRecord();
-  EXPECT_EQ(RunFlashProcedure(form()), 1);
+  EXPECT_EQ(FlashOnMainWindow(form()), 1);
   std::fclose(gFlashRun.ImageFile);
   std::vector<std::wstring> expected;
   for (const Row& row : {Row{L"EC ACK OK.", 0, -1, nullptr}, Row{L"Start flash!!", 0, -1, nullptr},
@@ -113,6 +113,15 @@ TEST_F(ToolsTest, FileChecksumCountsTheFillOfAShortFile) {
   backend.Click(*form().Btn_loadFILE);
   backend.Click(*form().Btn_get_checksun_BIN);
   EXPECT_EQ(form().Lbl_BIN_check->Caption(), std::to_wstring(0xFF * 0xFFFF)) << "decimal, not hexadecimal";
+}
+
+TEST_F(ToolsTest, FileChecksumOfAnEmptyFileIsThatOfABlankBank) {
+  Boot();
+  WriteFile("empty.bin", "");
+  backend.AnswerOpenDialog(ImagePath("empty.bin"));
+  backend.Click(*form().Btn_loadFILE);
+  backend.Click(*form().Btn_get_checksun_BIN);
+  EXPECT_EQ(form().Lbl_BIN_check->Caption(), std::to_wstring(0xFF * 0x10000));
 }
 
 TEST_F(ToolsTest, ToolsWithoutAFileSayItAndChangeNothing) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine_fixture.h"
+#include "flasher/app/super_io_protocol.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/keyboard_gate.h"
 #include "flasher/engine/port_access.h"
@@ -154,6 +155,20 @@ TEST_F(EcChannelTest, EcThatStopsAnsweringFailsTheChannelForGood) {
   EXPECT_FALSE(EcSendCommand(0xFE));
   EXPECT_EQ(EcReadData(), 0xFF);
   EXPECT_TRUE(TakeTrace().empty()) << "no port traffic after the time-out";
+}
+
+TEST_F(EcChannelTest, DrainReadsTheDataPortOnlyWhenAByteWaits) {
+  sim::NotebookConfig config;
+  config.ecSpace[0x20] = 0x6B;
+  Boot(config);
+  EcSendCommand(EcCmdReadEcSpace);
+  EcSendData(0x20);
+  EXPECT_TRUE(EcWaitOutputFull());
+  TakeTrace();
+  EcDrainOutput();
+  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence().OF().ReadData(0x6B).Events())) << "an unread answer";
+  EcDrainOutput();
+  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence().IE().Events())) << "an empty output buffer";
 }
 
 TEST_F(EcChannelTest, KeyboardGateSwitchesTheKeyboardWithItsPortSequence) {

@@ -40,7 +40,7 @@ class BankCycleTest : public EngineTest {
   bool FlashImage(const std::vector<uint8_t>& image) {
     gFlashRun.ImageSize = static_cast<uint32_t>(image.size());
     SpiIdentify();
-    const SpiProgramKind program = SpiChooseProgram();
+    const SpiProgramKind program = gSpiFlash.Chip.program;
     const uint32_t banks = (gFlashRun.ImageSize + BankSize - 1) / BankSize;
     for (uint32_t bank = 0; bank < banks; ++bank) {
       LoadBank(image, bank);

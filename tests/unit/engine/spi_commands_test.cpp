@@ -100,7 +100,7 @@ TEST_F(SpiCommandTest, IdentificationChoosesTheChipClass) {
     EXPECT_EQ(0, std::memcmp(gSpiFlash.FlashId, c.id, 4)) << name;
     EXPECT_EQ(gSpiFlash.LegacySst, c.legacySst) << name;
     EXPECT_EQ(gSpiFlash.LegacyOther, c.legacyOther) << name;
-    EXPECT_EQ(SpiChooseProgram(), c.program) << name;
+    EXPECT_EQ(gSpiFlash.Chip.program, c.program) << name;
   }
 }
 

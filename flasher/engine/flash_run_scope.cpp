@@ -1,0 +1,37 @@
+#include "flasher/engine/flash_run_scope.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "flasher/engine/ec_protocol.h"
+#include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/keyboard_gate.h"
+
+FlashRunScope::~FlashRunScope() {
+  if (keyboardOff_) KbcSendCommand(KbcCmdEnableKeyboard);
+  if (halvesAllocated_) {
+    for (auto& half : gFlashRun.FlashImage) half.reset();
+  }
+  if (imageOpen_) {
+    std::fclose(gFlashRun.ImageFile);
+    gFlashRun.ImageFile = nullptr;
+  }
+}
+
+bool FlashRunScope::OpenImage(const std::optional<std::string>& path) {
+  std::FILE* image = path ? std::fopen(path->c_str(), "rb") : nullptr;
+  if (image == nullptr) return false;
+  gFlashRun.ImageFile = image;
+  imageOpen_ = true;
+  return true;
+}
+
+void FlashRunScope::AllocateBankHalves() {
+  for (auto& half : gFlashRun.FlashImage) half = std::make_unique<uint8_t[]>(HalfSize);
+  halvesAllocated_ = true;
+}
+
+void FlashRunScope::TurnKeyboardOff() {
+  KbcSendCommand(KbcCmdDisableKeyboard);
+  keyboardOff_ = true;
+}
