@@ -12,6 +12,8 @@
 #include "flasher/engine/keyboard_gate.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "platform/forms/message_box.h"
+#include "protocol/ec_channel.h"
+#include "protocol/kbc8042.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "flasher/engine/keyboard_gate.h"
 #include "flasher/engine/port_access.h"
 #include "flasher/engine/spi_flash_ops.h"
+#include "protocol/ec_channel.h"
+#include "protocol/kbc8042.h"
 
 namespace {
 
