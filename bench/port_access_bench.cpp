@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_notebook.h"
-#include "flasher/engine/ec_protocol.h"
+#include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/port_access.h"
 
 namespace bench {

@@ -1,6 +1,6 @@
 #include "sim/ec_channel.h"
 
-#include "flasher/engine/ec_protocol.h"
+#include "protocol/ec_channel.h"
 
 namespace sim {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "flasher/app/super_io_protocol.h"
-#include "flasher/engine/ec_protocol.h"
+#include "protocol/acpi_ec.h"
+#include "protocol/ec_channel.h"
 
 namespace sim {
 

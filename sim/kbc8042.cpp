@@ -1,13 +1,13 @@
 #include "sim/kbc8042.h"
 
-#include "flasher/engine/ec_protocol.h"
+#include "protocol/kbc8042.h"
 
 namespace sim {
 namespace {
 constexpr uint8_t kNoKeyData = 0x00;  // no key waits: the output buffer stays empty
 }
 
-uint8_t Kbc8042::ReadStatus() const { return stuck_ ? EcStatusInputFull : 0; }
+uint8_t Kbc8042::ReadStatus() const { return stuck_ ? KbcStatusInputFull : 0; }
 
 uint8_t Kbc8042::ReadData() { return kNoKeyData; }
 

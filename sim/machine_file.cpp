@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "flasher/app/super_io_protocol.h"
+#include "protocol/super_io.h"
 #include "sim/port_assignments.h"
 
 namespace sim {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "flasher/app/super_io_protocol.h"
-#include "flasher/engine/ec_protocol.h"
+#include "protocol/acpi_ec.h"
+#include "protocol/kbc8042.h"
 #include "sim/acpi_ec.h"
 #include "sim/ec_channel.h"
 #include "sim/ec_host_interface.h"

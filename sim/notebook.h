@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "flasher/app/super_io_protocol.h"
+#include "protocol/super_io.h"
 
 namespace sim {
 
@@ -69,12 +69,16 @@ struct FirmwareStartCopy {
   uint8_t address;  // EC-space address or BRAM index of the first byte
 };
 
+// Where the EC channel sits unless a machine file moves it.
+constexpr uint16_t kDefaultEcCommandPort = 0x3F4;  // also the status port
+constexpr uint16_t kDefaultEcDataPort = 0x3F0;
+
 struct NotebookConfig {
   ChipModel chip = ChipModel::GenericJedec;
   uint32_t flashSize = 1u << 20;     // bytes; addresses wrap at this size
   uint8_t flashEndCommand = 0xFE;    // besides 0xFC, leaves flash mode
-  uint16_t ecCommandPort = 0x3F4;    // also the status port
-  uint16_t ecDataPort = 0x3F0;
+  uint16_t ecCommandPort = kDefaultEcCommandPort;
+  uint16_t ecDataPort = kDefaultEcDataPort;
   uint32_t accessCostUs = 1;         // virtual time one port access takes
   bool instantFlash = false;         // erases, programs and status writes finish at once
   ByteSpace ecSpace{};               // the EC's ACPI address space at power-on

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "flasher/app/super_io_protocol.h"
-#include "flasher/engine/ec_protocol.h"
+#include "protocol/acpi_ec.h"
+#include "protocol/kbc8042.h"
 
 namespace sim {
 namespace {

@@ -3,7 +3,7 @@
 // bind the flasher's port access to SimInp32, SimOut32 and SimIsInpOutDriverOpen, so the
 // code above the entry points is the code that ships; the substitute DLLs forward their
 // exports to them.
-#include "flasher/engine/port_library_abi.h"
+#include "protocol/port_library_abi.h"
 #include "sim/notebook.h"
 
 namespace sim {

@@ -3,23 +3,10 @@
 #include <limits>
 #include <string>
 
+#include "protocol/spi_nor.h"
+
 namespace sim {
 namespace {
-
-constexpr uint8_t kOpWriteStatus = 0x01;
-constexpr uint8_t kOpPageProgram = 0x02;
-constexpr uint8_t kOpWriteDisable = 0x04;
-constexpr uint8_t kOpReadStatus = 0x05;
-constexpr uint8_t kOpWriteEnable = 0x06;
-constexpr uint8_t kOpFastRead = 0x0B;
-constexpr uint8_t kOpEnableStatusWrite = 0x50;
-constexpr uint8_t kOpBlockErase32K = 0x52;
-constexpr uint8_t kOpJedecId = 0x9F;
-constexpr uint8_t kOpLegacyId = 0xAB;
-constexpr uint8_t kOpAaiWord = 0xAD;
-constexpr uint8_t kOpAaiByte = 0xAF;
-constexpr uint8_t kOpSectorErase1K = 0xD7;
-constexpr uint8_t kOpBlockErase64K = 0xD8;
 
 constexpr uint8_t kIdle = 0xFF;  // what the chip shifts out when it has nothing to say
 constexpr uint32_t kAddressBytes = 3;
@@ -62,24 +49,25 @@ void SpiChip::Deselect(uint64_t nowUs) {
   Refresh(nowUs);
   if (clocked_ == 0) return;
   if (!refused_) Act(nowUs);
-  if (opcode_ != kOpReadStatus) lastCommand_ = opcode_;
+  if (opcode_ != SpiOpReadStatus) lastCommand_ = opcode_;
 }
 
 uint8_t SpiChip::Status(uint64_t nowUs) const {
   const bool busyNow = busy_ && nowUs < busyUntilUs_;
   const bool finishedNow = busy_ && !busyNow;
   const bool writeEnabled = writeEnabled_ && !(finishedNow && writeEnableClearsWhenIdle_);
-  return static_cast<uint8_t>(protectBits_ | (writeEnabled ? kStatusWriteEnabled : 0) | (busyNow ? kStatusBusy : 0));
+  return static_cast<uint8_t>(protectBits_ | (writeEnabled ? SpiStatusWriteEnabled : 0) |
+                              (busyNow ? SpiStatusBusy : 0));
 }
 
 void SpiChip::Begin(uint8_t opcode) {
   opcode_ = opcode;
-  if (busy_ && opcode != kOpReadStatus) {
+  if (busy_ && opcode != SpiOpReadStatus) {
     Refuse(HexByte(opcode) + " while busy");
   } else if (!Supports(opcode)) {
     Refuse("unsupported opcode " + HexByte(opcode));
-  } else if (aaiMode_ && opcode != kOpReadStatus && opcode != kOpWriteDisable &&
-             opcode != (traits_.aai == AaiKind::Word ? kOpAaiWord : kOpAaiByte)) {
+  } else if (aaiMode_ && opcode != SpiOpReadStatus && opcode != SpiOpWriteDisable &&
+             opcode != (traits_.aai == AaiKind::Word ? SpiOpAaiWord : SpiOpAaiByte)) {
     Refuse(HexByte(opcode) + " during auto-address-increment programming");
   }
 }
@@ -87,30 +75,30 @@ void SpiChip::Begin(uint8_t opcode) {
 uint8_t SpiChip::Continue(uint32_t index, uint8_t mosi, uint64_t nowUs) {
   const bool addressByte = index <= kAddressBytes;
   switch (opcode_) {
-    case kOpReadStatus:
+    case SpiOpReadStatus:
       return Status(nowUs);
-    case kOpJedecId:
+    case SpiOpJedecId:
       return traits_.jedecId[(index - 1) % traits_.jedecId.size()];
-    case kOpLegacyId:
+    case SpiOpLegacyId:
       if (addressByte) return kIdle;
       return traits_.legacyId[(index - 1 - kAddressBytes) % traits_.legacyId.size()];
-    case kOpFastRead:
+    case SpiOpFastRead:
       if (addressByte) {
         address_ = (address_ << 8) | mosi;
         return kIdle;
       }
       if (index == kAddressBytes + 1) return kIdle;  // the dummy byte
       return storage_[Wrap(uint64_t{address_} + index - kAddressBytes - 2)];
-    case kOpWriteStatus:
+    case SpiOpWriteStatus:
       if (index == 1) data_[0] = mosi;
       ++dataCount_;
       return kIdle;
-    case kOpSectorErase1K:
-    case kOpBlockErase32K:
-    case kOpBlockErase64K:
+    case SpiOpErase1K:
+    case SpiOpErase32K:
+    case SpiOpEraseBlock:
       if (addressByte) address_ = (address_ << 8) | mosi;
       return kIdle;
-    case kOpPageProgram:
+    case SpiOpPageProgram:
       if (addressByte) {
         address_ = (address_ << 8) | mosi;
         if (index == kAddressBytes) pageLatch_.assign(traits_.pageSize, kIdle);
@@ -120,8 +108,8 @@ uint8_t SpiChip::Continue(uint32_t index, uint8_t mosi, uint64_t nowUs) {
         ++dataCount_;
       }
       return kIdle;
-    case kOpAaiByte:
-    case kOpAaiWord:
+    case SpiOpAaiByte:
+    case SpiOpAaiWord:
       // Only the first command of an auto-address-increment sequence carries an address.
       if (!aaiMode_ && addressByte) {
         address_ = (address_ << 8) | mosi;
@@ -137,30 +125,30 @@ uint8_t SpiChip::Continue(uint32_t index, uint8_t mosi, uint64_t nowUs) {
 
 void SpiChip::Act(uint64_t nowUs) {
   switch (opcode_) {
-    case kOpWriteEnable:
+    case SpiOpWriteEnable:
       writeEnabled_ = true;
       return;
-    case kOpWriteDisable:
+    case SpiOpWriteDisable:
       writeEnabled_ = false;
       aaiMode_ = false;
       return;
-    case kOpWriteStatus:
+    case SpiOpWriteStatus:
       WriteStatus(nowUs);
       return;
-    case kOpSectorErase1K:
+    case SpiOpErase1K:
       Erase(0x400, kSectorErase1KBusyUs, nowUs);
       return;
-    case kOpBlockErase32K:
+    case SpiOpErase32K:
       Erase(0x8000, kBlockErase32KBusyUs, nowUs);
       return;
-    case kOpBlockErase64K:
+    case SpiOpEraseBlock:
       Erase(0x10000, kBlockErase64KBusyUs, nowUs);
       return;
-    case kOpPageProgram:
+    case SpiOpPageProgram:
       ProgramPage(nowUs);
       return;
-    case kOpAaiByte:
-    case kOpAaiWord:
+    case SpiOpAaiByte:
+    case SpiOpAaiWord:
       ProgramAaiStep(nowUs);
       return;
     default:
@@ -173,10 +161,10 @@ void SpiChip::WriteStatus(uint64_t nowUs) {
     log_.Record("flash: status write without a value");
   } else if (!writeEnabled_) {
     log_.Record("flash: status write without write enable");
-  } else if (traits_.statusWriteNeedsEwsr && lastCommand_ != kOpEnableStatusWrite) {
-    log_.Record("flash: status write not preceded by " + HexByte(kOpEnableStatusWrite));
+  } else if (traits_.statusWriteNeedsEwsr && lastCommand_ != SpiOpEnableStatusWrite) {
+    log_.Record("flash: status write not preceded by " + HexByte(SpiOpEnableStatusWrite));
   } else {
-    protectBits_ = data_[0] & kStatusBlockProtect;
+    protectBits_ = data_[0] & SpiStatusProtectAll;
     StartBusy(kStatusWriteBusyUs, true, false, nowUs);
   }
 }
@@ -219,27 +207,27 @@ void SpiChip::ProgramAaiStep(uint64_t nowUs) {
 
 bool SpiChip::Supports(uint8_t opcode) const {
   switch (opcode) {
-    case kOpWriteStatus:
-    case kOpWriteDisable:
-    case kOpReadStatus:
-    case kOpWriteEnable:
-    case kOpFastRead:
-    case kOpJedecId:
-    case kOpLegacyId:
+    case SpiOpWriteStatus:
+    case SpiOpWriteDisable:
+    case SpiOpReadStatus:
+    case SpiOpWriteEnable:
+    case SpiOpFastRead:
+    case SpiOpJedecId:
+    case SpiOpLegacyId:
       return true;
-    case kOpEnableStatusWrite:
+    case SpiOpEnableStatusWrite:
       return traits_.statusWriteNeedsEwsr;
-    case kOpPageProgram:
+    case SpiOpPageProgram:
       return traits_.pageSize != 0;
-    case kOpAaiWord:
+    case SpiOpAaiWord:
       return traits_.aai == AaiKind::Word;
-    case kOpAaiByte:
+    case SpiOpAaiByte:
       return traits_.aai == AaiKind::Byte;
-    case kOpSectorErase1K:
+    case SpiOpErase1K:
       return traits_.sectorErase1K;
-    case kOpBlockErase32K:
+    case SpiOpErase32K:
       return traits_.blockErase32K;
-    case kOpBlockErase64K:
+    case SpiOpEraseBlock:
       return traits_.blockErase64K;
     default:
       return false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "protocol/spi_nor.h"
 #include "sim/chip_models.h"
 #include "sim/notebook.h"
 #include "sim/violation_log.h"
@@ -22,12 +23,9 @@ constexpr uint32_t kPageProgramBusyUs = 50;
 constexpr uint32_t kAaiStepBusyUs = 10;
 constexpr uint32_t kStatusWriteBusyUs = 100;
 
-// Status register bits.
-constexpr uint8_t kStatusBusy = 0x01;
-constexpr uint8_t kStatusWriteEnabled = 0x02;
-constexpr uint8_t kStatusBlockProtect = 0x0C;  // any bit set protects the whole array
-// Chips come up protected, so a flasher that forgets to lift protection is caught.
-constexpr uint8_t kStatusAtPowerOn = kStatusBlockProtect;
+// Any block-protect bit (SpiStatusProtectAll) set protects the whole array. Chips come up
+// protected, so a flasher that forgets to lift protection is caught.
+constexpr uint8_t kStatusAtPowerOn = SpiStatusProtectAll;
 
 class SpiChip {
  public:
@@ -66,7 +64,7 @@ class SpiChip {
   std::vector<uint8_t>& storage_;
   ViolationLog& log_;
 
-  uint8_t protectBits_ = kStatusAtPowerOn & kStatusBlockProtect;
+  uint8_t protectBits_ = kStatusAtPowerOn & SpiStatusProtectAll;
   bool writeEnabled_ = false;
   bool busy_ = false;
   uint64_t busyUntilUs_ = 0;

@@ -1,6 +1,6 @@
 #include "sim/super_io.h"
 
-#include "flasher/app/super_io_protocol.h"
+#include "protocol/super_io.h"
 
 namespace sim {
 namespace {

@@ -6,10 +6,10 @@
 #include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/ec_version_reader.h"
 #include "flasher/app/super_io_config.h"
-#include "flasher/app/super_io_protocol.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "platform/forms/int_conversion.h"
 #include "platform/forms/message_box.h"
+#include "protocol/super_io.h"
 
 SettingPageState gSettingPage;
 

@@ -13,6 +13,8 @@
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "platform/forms/message_box.h"
+#include "protocol/ec_channel.h"
+#include "protocol/kbc8042.h"
 
 namespace {
 

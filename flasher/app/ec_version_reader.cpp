@@ -4,12 +4,13 @@
 
 #include "flasher/app/Unit1.h"
 #include "flasher/app/super_io_config.h"
-#include "flasher/app/super_io_protocol.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/port_access.h"
 #include "flasher/engine/timed_status_poll.h"
 #include "platform/forms/ansi_text.h"
 #include "platform/forms/message_box.h"
+#include "protocol/acpi_ec.h"
+#include "protocol/ec_channel.h"
 
 namespace {
 

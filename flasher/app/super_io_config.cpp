@@ -1,7 +1,7 @@
 #include "flasher/app/super_io_config.h"
 
-#include "flasher/app/super_io_protocol.h"
 #include "flasher/engine/port_access.h"
+#include "protocol/super_io.h"
 
 SuperIoState gSuperIo;
 

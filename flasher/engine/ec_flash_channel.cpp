@@ -2,6 +2,7 @@
 
 #include "flasher/engine/port_access.h"
 #include "flasher/engine/timed_status_poll.h"
+#include "protocol/ec_channel.h"
 
 EcChannelState gEcChannel;
 

@@ -3,7 +3,10 @@
 // handshake and the five follow-mode transfers that relay SPI transactions to the flash.
 #include <cstdint>
 
-#include "flasher/engine/ec_protocol.h"
+// Channel ports at process start; the settings and the Set button replace them.
+constexpr uint16_t DefaultStatusPort = 0x3F4;
+constexpr uint16_t DefaultCommandPort = 0x3F4;
+constexpr uint16_t DefaultDataPort = 0x3F0;
 
 struct EcChannelState {
   // Port numbers; callers may save, replace and restore them around an exchange.

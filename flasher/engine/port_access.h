@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "flasher/engine/port_library_abi.h"
 #include "platform/os/module_loader.h"
+#include "protocol/port_library_abi.h"
 
 struct PortAccessState {
   os::ModuleHandle Module = nullptr;

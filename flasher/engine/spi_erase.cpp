@@ -1,6 +1,7 @@
 // Erase of one 64 KB bank in the way the chip class allows.
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/spi_flash_ops.h"
+#include "protocol/spi_nor.h"
 
 namespace {
 

@@ -21,26 +21,7 @@ extern SpiFlashState gSpiFlash;
 // A 64 KB block erase can take a few seconds on slow parts; ten is well beyond any.
 constexpr uint32_t SpiStatusPollLimitMs = 10000;
 
-// SPI opcodes as sent.
-constexpr uint8_t SpiOpJedecId = 0x9F;
-constexpr uint8_t SpiOpLegacyId = 0xAB;
-constexpr uint8_t SpiOpReadStatus = 0x05;
-constexpr uint8_t SpiOpWriteEnable = 0x06;
-constexpr uint8_t SpiOpWriteDisable = 0x04;
-constexpr uint8_t SpiOpEnableStatusWrite = 0x50;
-constexpr uint8_t SpiOpWriteStatus = 0x01;
-constexpr uint8_t SpiOpErase1K = 0xD7;
-constexpr uint8_t SpiOpErase32K = 0x52;
-constexpr uint8_t SpiOpEraseBlock = 0xD8;
-constexpr uint8_t SpiOpPageProgram = 0x02;
-constexpr uint8_t SpiOpAaiByte = 0xAF;
-constexpr uint8_t SpiOpAaiWord = 0xAD;
-constexpr uint8_t SpiOpFastRead = 0x0B;
-
-constexpr uint8_t SpiStatusBusy = 0x01;
-constexpr uint8_t SpiStatusWriteEnabled = 0x02;
-constexpr uint8_t SpiStatusProtectAll = 0x0C;
-
+// JEDEC identification bytes that choose the erase and program operations.
 constexpr uint8_t JedecMakerNone = 0xFF;
 constexpr uint8_t JedecMakerSst = 0xBF;
 constexpr uint8_t JedecMakerMacronix = 0xC2;

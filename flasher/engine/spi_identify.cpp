@@ -1,6 +1,7 @@
 // Identification of the flash chip: JEDEC first, the legacy command for chips without it.
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/spi_flash_ops.h"
+#include "protocol/spi_nor.h"
 
 void SpiIdentify() {
   gSpiFlash.FlashId[0] = 0;

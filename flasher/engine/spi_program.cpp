@@ -6,6 +6,7 @@
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
+#include "protocol/spi_nor.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "flasher/engine/timed_status_poll.h"
+#include "protocol/spi_nor.h"
 
 SpiFlashState gSpiFlash;
 

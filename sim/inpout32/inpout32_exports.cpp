@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "flasher/engine/port_library_abi.h"
+#include "protocol/port_library_abi.h"
 #include "sim/machine_environment.h"
 #include "sim/port_bridge.h"
 #include "sim/simulated_machine.h"

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "flasher/engine/ec_protocol.h"
-#include "flasher/engine/port_library_abi.h"
+#include "protocol/ec_channel.h"
+#include "protocol/port_library_abi.h"
+#include "protocol/spi_nor.h"
+#include "sim/notebook.h"
 
 namespace {
 
@@ -20,8 +22,8 @@ Out32Proc gOut32;
 
 bool Command(uint8_t value) {
   for (int i = 0; i < 100000; ++i) {
-    if ((gInp32(DefaultCommandPort) & EcStatusInputFull) == 0) {
-      gOut32(DefaultCommandPort, value);
+    if ((gInp32(sim::kDefaultEcCommandPort) & EcStatusInputFull) == 0) {
+      gOut32(sim::kDefaultEcCommandPort, value);
       return true;
     }
   }
@@ -30,7 +32,7 @@ bool Command(uint8_t value) {
 
 int ReadAnswer() {
   for (int i = 0; i < 100000; ++i) {
-    if (gInp32(DefaultCommandPort) & EcStatusOutputFull) return gInp32(DefaultDataPort) & 0xFF;
+    if (gInp32(sim::kDefaultEcCommandPort) & EcStatusOutputFull) return gInp32(sim::kDefaultEcDataPort) & 0xFF;
   }
   return -1;
 }
@@ -47,10 +49,10 @@ void Spi(std::initializer_list<uint8_t> opcodeAndBytes, bool end = true) {
 }
 
 bool WaitReady() {
-  Spi({0x05}, false);
+  Spi({SpiOpReadStatus}, false);
   for (int i = 0; i < 1000000; ++i) {
     Command(FollowCmdReadByte);
-    if ((ReadAnswer() & 0x01) == 0) {
+    if ((ReadAnswer() & SpiStatusBusy) == 0) {
       Command(FollowCmdEnd);
       return true;
     }
@@ -59,11 +61,11 @@ bool WaitReady() {
 }
 
 bool ProgramByte(uint8_t high, uint8_t value) {
-  Spi({0x06});
-  Spi({0x01, 0x00});
+  Spi({SpiOpWriteEnable});
+  Spi({SpiOpWriteStatus, 0x00});
   if (!WaitReady()) return false;
-  Spi({0x06});
-  Spi({0x02, 0x00, high, 0x00, value});
+  Spi({SpiOpWriteEnable});
+  Spi({SpiOpPageProgram, 0x00, high, 0x00, value});
   return WaitReady();
 }
 
@@ -87,20 +89,20 @@ int main(int argc, char** argv) {
   const int open = isOpen();
   std::printf("driver open %d\n", open);
   if (!expectOpen) {
-    gOut32(DefaultCommandPort, EcCmdEnterFlashMode);
-    const int status = gInp32(DefaultCommandPort);
+    gOut32(sim::kDefaultEcCommandPort, EcCmdEnterFlashMode);
+    const int status = gInp32(sim::kDefaultEcCommandPort);
     std::printf("status 0x%02X\n", status);
     return open == 0 && status == 0xFF ? 0 : 1;
   }
   if (open != 1) return 1;
 
-  gOut32(DefaultCommandPort, EcCmdEnterFlashMode);
+  gOut32(sim::kDefaultEcCommandPort, EcCmdEnterFlashMode);
   const int ack = ReadAnswer();
   std::printf("ack 0x%02X\n", ack);
   if (ack != FlashModeAck || !ProgramByte(0x01, 0xA5)) return 1;
   Command(EcCmdRomChecksumEnd);
 
-  gOut32(DefaultCommandPort, EcCmdEnterFlashMode);
+  gOut32(sim::kDefaultEcCommandPort, EcCmdEnterFlashMode);
   if (ReadAnswer() != FlashModeAck || !ProgramByte(0x02, 0x5A)) return 1;
   FreeLibrary(library);
   std::printf("programmed\n");

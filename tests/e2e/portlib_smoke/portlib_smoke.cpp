@@ -2,7 +2,7 @@
 // flasher does and reads the EC status port through it.
 #include <cstdio>
 
-#include "flasher/engine/ec_protocol.h"
+#include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/port_access.h"
 
 int main() {

@@ -9,6 +9,8 @@
 #include "flasher/engine/port_access.h"
 #include "flasher/engine/timed_status_poll.h"
 #include "platform/os/clock.h"
+#include "protocol/ec_channel.h"
+#include "protocol/kbc8042.h"
 
 namespace enginetest {
 namespace {

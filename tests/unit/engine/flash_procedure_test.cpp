@@ -11,6 +11,7 @@
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
+#include "protocol/spi_nor.h"
 #include "tests/unit/sample_image.h"
 
 namespace enginetest {

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "flasher/engine/ec_protocol.h"
 #include "flasher/engine/spi_flash_ops.h"
+#include "protocol/ec_channel.h"
+#include "protocol/spi_nor.h"
 
 namespace enginetest {
 

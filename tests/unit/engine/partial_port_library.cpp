@@ -1,7 +1,7 @@
 // A port library that lacks Out32: the flasher must refuse it without calling anything.
 #include <cstdlib>
 
-#include "flasher/engine/port_library_abi.h"
+#include "protocol/port_library_abi.h"
 
 extern "C" {
 __attribute__((visibility("default"))) uint16_t Inp32(uint16_t) { std::abort(); }

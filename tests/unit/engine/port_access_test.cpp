@@ -9,11 +9,12 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "flasher/engine/ec_protocol.h"
+#include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/port_access.h"
 #include "flasher/engine/port_library_image.h"
 #include "platform/os/process_exit.h"
 #include "platform/os/system_directory.h"
+#include "protocol/ec_channel.h"
 
 namespace {
 

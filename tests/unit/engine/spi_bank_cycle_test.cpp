@@ -9,6 +9,7 @@
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
+#include "protocol/spi_nor.h"
 #include "tests/unit/sample_image.h"
 
 namespace enginetest {

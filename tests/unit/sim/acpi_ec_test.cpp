@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "flasher/app/super_io_protocol.h"
 #include "notebook_fixture.h"
 #include "platform/os/clock.h"
+#include "protocol/acpi_ec.h"
+#include "protocol/ec_channel.h"
 #include "sim/ec_host_interface.h"
 
 namespace simtest {
@@ -18,7 +19,7 @@ struct Interface {
   uint16_t data;
 };
 constexpr Interface kAcpi = {"acpi", AcpiEcCommandPort, AcpiEcDataPort};
-constexpr Interface kChannel = {"channel", DefaultCommandPort, DefaultDataPort};
+constexpr Interface kChannel = {"channel", sim::kDefaultEcCommandPort, sim::kDefaultEcDataPort};
 
 class AcpiEcTest : public NotebookTest {
  protected:
@@ -140,10 +141,10 @@ TEST_F(AcpiEcTest, AnEcThatStopsOnTheChannelStopsOnBothInterfaces) {
   config.ecSpace[0x05] = 0x50;
   Boot(config, false);
   EXPECT_EQ(ReadEcSpace(kAcpi, 0x05), 0x50) << "ACPI commands do not count";
-  notebook().Out(DefaultCommandPort, EcCmdReadEcSpace);  // the last byte it takes
-  notebook().Out(DefaultDataPort, 0x05);
+  notebook().Out(sim::kDefaultEcCommandPort, EcCmdReadEcSpace);  // the last byte it takes
+  notebook().Out(sim::kDefaultEcDataPort, 0x05);
   os::AdvanceVirtualClockUs(1000);
-  EXPECT_EQ(notebook().In(DefaultCommandPort), EcStatusInputFull) << "the address was never taken";
+  EXPECT_EQ(notebook().In(sim::kDefaultEcCommandPort), EcStatusInputFull) << "the address was never taken";
   EXPECT_EQ(notebook().In(AcpiEcCommandPort), EcStatusInputFull);
   EXPECT_EQ(ReadEcSpace(kAcpi, 0x05), -1);
 }

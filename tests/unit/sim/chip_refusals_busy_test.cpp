@@ -8,6 +8,7 @@
 
 #include "notebook_fixture.h"
 #include "platform/os/clock.h"
+#include "protocol/spi_nor.h"
 #include "sim/chip_models.h"
 #include "sim/spi_chip.h"
 
@@ -74,10 +75,10 @@ TEST_F(ChipRefusalTest, RefusedCommandsChangeNothingAndAreRecorded) {
     // Neither erased nor programmed, so both would show.
     std::fill(notebook().Flash().begin(), notebook().Flash().end(), 0x5A);
     if (c.unprotectFirst) host().Unprotect(sim::TraitsOf(c.model).statusWriteNeedsEwsr);
-    const uint8_t statusBefore = host().ReadStatus() & sim::kStatusBlockProtect;
+    const uint8_t statusBefore = host().ReadStatus() & SpiStatusProtectAll;
     c.act(host());
     ASSERT_TRUE(host().WaitReady());
-    EXPECT_EQ(host().ReadStatus() & sim::kStatusBlockProtect, statusBefore);
+    EXPECT_EQ(host().ReadStatus() & SpiStatusProtectAll, statusBefore);
     EXPECT_EQ(std::count(notebook().Flash().begin(), notebook().Flash().end(), 0x5A),
               static_cast<std::ptrdiff_t>(notebook().Flash().size()));
     ASSERT_EQ(notebook().Violations().size(), 1u);

@@ -6,12 +6,13 @@
 
 #include "notebook_fixture.h"
 #include "platform/os/clock.h"
+#include "protocol/ec_channel.h"
 
 namespace simtest {
 namespace {
 
-constexpr uint16_t kCommand = DefaultCommandPort;
-constexpr uint16_t kData = DefaultDataPort;
+constexpr uint16_t kCommand = sim::kDefaultEcCommandPort;
+constexpr uint16_t kData = sim::kDefaultEcDataPort;
 
 class EcFlashHandlerTest : public NotebookTest {};
 
@@ -123,7 +124,7 @@ TEST_F(EcFlashHandlerTest, EcPortsCanBeMovedAndUnmappedPortsReadFF) {
   config.ecDataPort = 0x62;
   Boot(config);
   EXPECT_TRUE(notebook().InFlashMode());
-  for (uint16_t port : {DefaultCommandPort, DefaultDataPort, uint16_t{0x80}, uint16_t{0xFFFF}}) {
+  for (uint16_t port : {sim::kDefaultEcCommandPort, sim::kDefaultEcDataPort, uint16_t{0x80}, uint16_t{0xFFFF}}) {
     notebook().Out(port, 0x05);
     EXPECT_EQ(notebook().In(port), 0xFF) << port;
   }

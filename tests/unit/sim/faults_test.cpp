@@ -6,6 +6,9 @@
 
 #include "notebook_fixture.h"
 #include "platform/os/clock.h"
+#include "protocol/ec_channel.h"
+#include "protocol/kbc8042.h"
+#include "protocol/spi_nor.h"
 #include "sim/chip_models.h"
 #include "sim/spi_chip.h"
 
@@ -27,9 +30,9 @@ TEST_F(FaultsTest, NoEcLeavesItsPortsFloating) {
   sim::NotebookConfig config;
   config.faults.noEc = true;
   Boot(config, false);
-  notebook().Out(DefaultCommandPort, EcCmdEnterFlashMode);
-  EXPECT_EQ(notebook().In(DefaultCommandPort), 0xFF);
-  EXPECT_EQ(notebook().In(DefaultDataPort), 0xFF);
+  notebook().Out(sim::kDefaultEcCommandPort, EcCmdEnterFlashMode);
+  EXPECT_EQ(notebook().In(sim::kDefaultEcCommandPort), 0xFF);
+  EXPECT_EQ(notebook().In(sim::kDefaultEcDataPort), 0xFF);
   EXPECT_FALSE(notebook().InFlashMode());
   notebook().Out(KbcCommandPort, KbcCmdDisableKeyboard);
   EXPECT_FALSE(notebook().KeyboardEnabled()) << "the keyboard controller is still there";
@@ -40,10 +43,10 @@ TEST_F(FaultsTest, EcStopsTakingBytesAfterItsLastCommandWrite) {
   config.faults.ecStopsAfterCommandWrites = 2;
   Boot(config);  // the first write: 0xDC
   host().Start();  // the second write, still taken
-  EXPECT_EQ(notebook().In(DefaultCommandPort) & EcStatusInputFull, EcStatusInputFull);
-  notebook().Out(DefaultCommandPort, EcCmdRomChecksumEnd);
+  EXPECT_EQ(notebook().In(sim::kDefaultEcCommandPort) & EcStatusInputFull, EcStatusInputFull);
+  notebook().Out(sim::kDefaultEcCommandPort, EcCmdRomChecksumEnd);
   os::AdvanceVirtualClockUs(10000000);
-  EXPECT_EQ(notebook().In(DefaultCommandPort) & EcStatusInputFull, EcStatusInputFull);
+  EXPECT_EQ(notebook().In(sim::kDefaultEcCommandPort) & EcStatusInputFull, EcStatusInputFull);
   EXPECT_TRUE(notebook().InFlashMode()) << "the end command was never taken";
 }
 
@@ -82,7 +85,7 @@ TEST_F(FaultsTest, FlashStaysBusyAfterItsFirstErase) {
   host().WriteEnable();
   host().Command(0xD8, {0, 0, 0});
   os::AdvanceVirtualClockUs(60000000);
-  EXPECT_EQ(host().ReadStatus() & sim::kStatusBusy, sim::kStatusBusy);
+  EXPECT_EQ(host().ReadStatus() & SpiStatusBusy, SpiStatusBusy);
 }
 
 }  // namespace

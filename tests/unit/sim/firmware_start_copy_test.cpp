@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "notebook_fixture.h"
+#include "protocol/ec_channel.h"
 
 namespace simtest {
 namespace {

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "flasher/engine/ec_protocol.h"
-#include "flasher/engine/port_library_abi.h"
 #include "follow_host.h"
+#include "protocol/ec_channel.h"
+#include "protocol/port_library_abi.h"
 #include "sim/flash_contents_file.h"
+#include "sim/notebook.h"
 #include "temp_dir.h"
 
 namespace simtest {
@@ -59,9 +60,9 @@ TEST_F(PortLibraryModuleTest, WithoutAUsableMachineTheDriverIsNotOpen) {
     }
     Load();
     EXPECT_EQ(isOpen_(), 0);
-    out32_(DefaultCommandPort, EcCmdEnterFlashMode);
-    EXPECT_EQ(inp32_(DefaultCommandPort), 0xFF);
-    EXPECT_EQ(inp32_(DefaultDataPort), 0xFF);
+    out32_(sim::kDefaultEcCommandPort, EcCmdEnterFlashMode);
+    EXPECT_EQ(inp32_(sim::kDefaultEcCommandPort), 0xFF);
+    EXPECT_EQ(inp32_(sim::kDefaultEcDataPort), 0xFF);
     Unload();
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "notebook_fixture.h"
+#include "protocol/kbc8042.h"
 
 namespace simtest {
 namespace {
@@ -13,7 +14,7 @@ TEST_F(Kbc8042Test, DisableAndEnableTheKeyboard) {
   Boot({}, false);
   EXPECT_TRUE(notebook().KeyboardEnabled());
   notebook().Out(KbcCommandPort, KbcCmdDisableKeyboard);
-  EXPECT_EQ(notebook().In(KbcStatusPort) & EcStatusInputFull, 0);
+  EXPECT_EQ(notebook().In(KbcStatusPort) & KbcStatusInputFull, 0);
   EXPECT_FALSE(notebook().KeyboardEnabled());
   notebook().In(KbcDataPort);
   notebook().Out(KbcCommandPort, KbcCmdEnableKeyboard);
@@ -25,9 +26,9 @@ TEST_F(Kbc8042Test, StuckControllerShowsInputFullAndTakesNoCommand) {
   sim::NotebookConfig config;
   config.faults.kbcStuck = true;
   Boot(config, false);
-  EXPECT_EQ(notebook().In(KbcStatusPort) & EcStatusInputFull, EcStatusInputFull);
+  EXPECT_EQ(notebook().In(KbcStatusPort) & KbcStatusInputFull, KbcStatusInputFull);
   notebook().Out(KbcCommandPort, KbcCmdDisableKeyboard);
-  EXPECT_EQ(notebook().In(KbcStatusPort) & EcStatusInputFull, EcStatusInputFull);
+  EXPECT_EQ(notebook().In(KbcStatusPort) & KbcStatusInputFull, KbcStatusInputFull);
   EXPECT_TRUE(notebook().KeyboardEnabled());
 }
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "flasher/engine/ec_protocol.h"
 #include "follow_host.h"
+#include "protocol/ec_channel.h"
 #include "sim/notebook.h"
 
 namespace simtest {

@@ -1,7 +1,7 @@
 // The C entry points the flasher binds to: driver open exactly while a notebook is attached.
 #include <gtest/gtest.h>
 
-#include "flasher/engine/ec_protocol.h"
+#include "protocol/ec_channel.h"
 #include "sim/port_bridge.h"
 
 namespace simtest {
@@ -15,8 +15,8 @@ class PortBridgeTest : public ::testing::Test {
 TEST_F(PortBridgeTest, WithoutANotebookTheDriverIsClosedAndPortsFloat) {
   sim::AttachNotebook(nullptr);
   EXPECT_EQ(SimIsInpOutDriverOpen(), 0);
-  EXPECT_EQ(SimInp32(DefaultCommandPort), 0xFF);
-  SimOut32(DefaultCommandPort, EcCmdEnterFlashMode);  // goes nowhere
+  EXPECT_EQ(SimInp32(sim::kDefaultEcCommandPort), 0xFF);
+  SimOut32(sim::kDefaultEcCommandPort, EcCmdEnterFlashMode);  // goes nowhere
 
   sim::Notebook notebook(sim::NotebookConfig{});
   sim::AttachNotebook(&notebook);
@@ -30,9 +30,9 @@ TEST_F(PortBridgeTest, AttachedNotebookAnswersThroughTheEntryPoints) {
   EXPECT_EQ(SimIsInpOutDriverOpen(), 1);
   EXPECT_EQ(sim::AttachedNotebook(), &notebook);
   // Only the low byte of the widened value is written.
-  SimOut32(DefaultCommandPort, 0x0100 | EcCmdEnterFlashMode);
-  EXPECT_EQ(SimInp32(DefaultCommandPort), EcStatusOutputFull);
-  EXPECT_EQ(SimInp32(DefaultDataPort), FlashModeAck);
+  SimOut32(sim::kDefaultEcCommandPort, 0x0100 | EcCmdEnterFlashMode);
+  EXPECT_EQ(SimInp32(sim::kDefaultEcCommandPort), EcStatusOutputFull);
+  EXPECT_EQ(SimInp32(sim::kDefaultEcDataPort), FlashModeAck);
   EXPECT_TRUE(notebook.InFlashMode());
 }
 

@@ -2,8 +2,9 @@
 // when the EC leaves flash mode and when the machine closes, and so does its state.
 #include <gtest/gtest.h>
 
-#include "flasher/engine/ec_protocol.h"
 #include "follow_host.h"
+#include "protocol/ec_channel.h"
+#include "protocol/kbc8042.h"
 #include "sim/flash_contents_file.h"
 #include "sim/simulated_machine.h"
 #include "temp_dir.h"

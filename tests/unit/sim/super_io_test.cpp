@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "flasher/app/super_io_protocol.h"
 #include "notebook_fixture.h"
+#include "protocol/super_io.h"
 
 namespace simtest {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// The bytes the flasher and the Super I/O chip, its BRAM and the ACPI EC agree on. The
-// simulated notebook answers with the same constants.
+// The Super I/O chip's configuration space and its BRAM logical device, from which the
+// flasher reads the chip ID and the firmware version.
 #include <cstdint>
 
 // Super I/O index ports; the data port is the index port + 1.
@@ -25,10 +25,3 @@ constexpr uint8_t SioRegBramBank0Base = 0x60;  // high byte; 0x61 low byte
 constexpr uint8_t SioRegBramBank1Base = 0x62;  // high byte; 0x63 low byte
 
 constexpr uint8_t SioBramLogicalDevice = 0x10;
-
-// The ACPI embedded-controller interface.
-constexpr uint16_t AcpiEcCommandPort = 0x66;  // also the status port
-constexpr uint16_t AcpiEcDataPort = 0x62;
-constexpr uint8_t AcpiEcProbeCommand = 0x85;
-// EC-space read: the command, then the address as data; the answer in the data port.
-constexpr uint8_t EcCmdReadEcSpace = 0x80;

@@ -1,6 +1,7 @@
 #pragma once
-// The three entry points of the port I/O library, as the flasher calls them: Windows API
-// calling convention (stdcall) on Windows, the plain C convention in the native build.
+// The port I/O library's calling interface: the three entry points the flasher calls and
+// the substitute library exports, with the Windows API calling convention (stdcall) on
+// Windows and the plain C convention in the native build.
 #include <cstdint>
 
 #if defined(_WIN32)

@@ -1,22 +1,23 @@
 #pragma once
-// The bytes the flasher and the EC's flash handler agree on, and the 8042 keyboard
-// controller's. The simulated notebook answers with the same constants.
+// The EC channel: what the flasher and the EC firmware's handler say over the channel's
+// command/status and data ports, in normal mode and in flash mode.
 #include <cstdint>
 
-// Channel status bits (ACPI embedded-controller interface; 8042 uses bit 1 alone).
+// Status bits, in the layout of the ACPI embedded-controller interface.
 constexpr uint8_t EcStatusOutputFull = 0x01;
 constexpr uint8_t EcStatusInputFull = 0x02;
-
-// Channel ports at process start; the settings and the Set button replace them.
-constexpr uint16_t DefaultStatusPort = 0x3F4;
-constexpr uint16_t DefaultCommandPort = 0x3F4;
-constexpr uint16_t DefaultDataPort = 0x3F0;
 
 // Normal-mode command: switch into flash mode and answer one byte in the data port.
 constexpr uint8_t EcCmdEnterFlashMode = 0xDC;
 // The answer with which the flash handler accepts flash mode (the PC's customary
 // acknowledge byte, as the keyboard controller also uses it).
 constexpr uint8_t FlashModeAck = 0xFA;
+
+// Normal-mode EC-space read: the command, then the address as data; the answer in the
+// data port. It belongs to the channel because the version readout sends it there (the
+// ACPI EC ports are only probed); the ACPI EC interface takes the same byte, its own read
+// command.
+constexpr uint8_t EcCmdReadEcSpace = 0x80;
 
 // Follow-mode sub-commands, each written to the command port.
 constexpr uint8_t FollowCmdStart = 0x01;
@@ -28,10 +29,3 @@ constexpr uint8_t FollowCmdEnd = 0x05;
 // End of flash-mode work as the ROM checksum tool sends it; flash runs send the
 // configured FlashEnd command instead.
 constexpr uint8_t EcCmdRomChecksumEnd = 0xFC;
-
-// The 8042 keyboard controller.
-constexpr uint16_t KbcStatusPort = 0x64;
-constexpr uint16_t KbcCommandPort = 0x64;
-constexpr uint16_t KbcDataPort = 0x60;
-constexpr uint8_t KbcCmdDisableKeyboard = 0xAD;
-constexpr uint8_t KbcCmdEnableKeyboard = 0xAE;
