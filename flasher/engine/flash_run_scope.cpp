@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "flasher/engine/ec_protocol.h"
+#include "protocol/kbc8042.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/keyboard_gate.h"
 

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "engine_fixture.h"
-#include "flasher/app/super_io_protocol.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/keyboard_gate.h"
 #include "flasher/engine/port_access.h"

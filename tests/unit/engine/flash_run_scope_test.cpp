@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine_fixture.h"
-#include "flasher/engine/ec_protocol.h"
+#include "protocol/kbc8042.h"
 #include "flasher/engine/flash_run_scope.h"
 #include "flasher/engine/flash_run_state.h"
 
