@@ -10,6 +10,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/memo.h"
 #include "platform/forms/page_control.h"
+#include "platform/forms/progress_bar.h"
 #include "platform/forms/win32/window_kinds.h"
 
 namespace forms {
@@ -289,13 +290,13 @@ void Win32Backend::Changed(Control& control, Change what) {
       SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(control.GetFont())), TRUE);
       break;
     case Change::Position:
-      ShowPosition(window, control);
+      ShowPosition(window, static_cast<ProgressBar&>(control));
       break;
     case Change::ActivePage:
       ShowActivePage(control);
       break;
     case Change::Alpha:
-      ShowAlpha(window, control);
+      ShowAlpha(window, static_cast<Form&>(control));
       break;
   }
 }

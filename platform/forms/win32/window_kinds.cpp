@@ -33,11 +33,14 @@ WindowStyles ProgressLook(const Control& control) {
   return {(bar.smooth ? PBS_SMOOTH : 0u) | (bar.style == ProgressStyle::Marquee ? PBS_MARQUEE : 0u), 0};
 }
 
-void SetUpForm(HWND window, const Control& form, HFONT) {
-  if (static_cast<const Form&>(form).AlphaBlend()) ShowAlpha(window, form);
+void SetUpForm(HWND window, const Control& control, HFONT) {
+  const auto& form = static_cast<const Form&>(control);
+  if (form.AlphaBlend()) ShowAlpha(window, form);
 }
 
-void SetUpLabel(HWND window, const Control& label, HFONT font) { FitLabel(window, static_cast<const Label&>(label), font); }
+void SetUpLabel(HWND window, const Control& label, HFONT font) {
+  FitLabel(window, static_cast<const Label&>(label), font);
+}
 
 void SetUpCheckMark(HWND window, const Control& control, HFONT) {
   ShowCheckMark(window, static_cast<const CheckableControl&>(control));
@@ -92,12 +95,12 @@ void ShowCheckMark(HWND window, const CheckableControl& control) {
   SendMessageW(window, BM_SETCHECK, control.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void ShowPosition(HWND window, const Control& progressBar) {
-  SendMessageW(window, PBM_SETPOS, static_cast<WPARAM>(static_cast<const ProgressBar&>(progressBar).Position()), 0);
+void ShowPosition(HWND window, const ProgressBar& bar) {
+  SendMessageW(window, PBM_SETPOS, static_cast<WPARAM>(bar.Position()), 0);
 }
 
-void ShowAlpha(HWND window, const Control& form) {
-  SetLayeredWindowAttributes(window, 0, static_cast<const Form&>(form).AlphaBlendValue(), LWA_ALPHA);
+void ShowAlpha(HWND window, const Form& form) {
+  SetLayeredWindowAttributes(window, 0, form.AlphaBlendValue(), LWA_ALPHA);
 }
 
 void FitLabel(HWND window, const Label& label, HFONT font) {

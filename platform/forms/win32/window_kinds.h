@@ -8,7 +8,9 @@
 namespace forms {
 
 class CheckableControl;
+class Form;
 class Label;
+class ProgressBar;
 
 // Our window class for the containers (pages, group boxes, panels): the shared window
 // procedure routes their children's notices back to the control objects.
@@ -38,8 +40,8 @@ const WindowKind& WindowKindOf(ControlKind kind);
 
 // The states a window shows, at creation and on each change.
 void ShowCheckMark(HWND window, const CheckableControl& control);
-void ShowPosition(HWND window, const Control& progressBar);
-void ShowAlpha(HWND window, const Control& form);
+void ShowPosition(HWND window, const ProgressBar& bar);
+void ShowAlpha(HWND window, const Form& form);
 // With auto size on, the label's window fits its caption in the given font.
 void FitLabel(HWND window, const Label& label, HFONT font);
 
