@@ -9,9 +9,13 @@ class Button : public CaptionedControl {
   explicit Button(std::string name) : CaptionedControl(ControlKind::Button, std::move(name)) {}
 
   NotifyEvent OnClick;
-  void Click() {
+
+ protected:
+  void Clicked() override {
     if (OnClick) OnClick(this);
   }
+  // A quick second click is a click too (an owner-drawn button reports it as a double click).
+  void DoubleClicked() override { Clicked(); }
 };
 
 }  // namespace forms

@@ -3,10 +3,7 @@
 namespace forms {
 
 void CheckBox::SetChecked(bool checked) {
-  if (checked_ == checked) return;
-  checked_ = checked;
-  Notify(Change::Checked);
-  if (OnClick) OnClick(this);
+  if (MarkChecked(checked) && OnClick) OnClick(this);
 }
 
 }  // namespace forms

@@ -5,19 +5,15 @@
 
 namespace forms {
 
-class CheckBox : public CaptionedControl {
+class CheckBox : public CheckableControl {
  public:
-  explicit CheckBox(std::string name) : CaptionedControl(ControlKind::CheckBox, std::move(name)) {}
+  explicit CheckBox(std::string name) : CheckableControl(ControlKind::CheckBox, std::move(name)) {}
 
-  bool Checked() const { return checked_; }
   void SetChecked(bool checked);
-  // What a click by the user does.
-  void Toggle() { SetChecked(!checked_); }
 
-  NotifyEvent OnClick;
-
- private:
-  bool checked_ = false;
+ protected:
+  // The user's click toggles the mark.
+  void Clicked() override { SetChecked(!Checked()); }
 };
 
 }  // namespace forms

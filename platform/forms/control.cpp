@@ -1,5 +1,6 @@
 #include "platform/forms/control.h"
 
+#include "platform/forms/application.h"
 #include "platform/forms/backend.h"
 #include "platform/forms/form.h"
 
@@ -51,6 +52,16 @@ void Control::Repaint() {
   if (form && form->HasWindows()) CurrentBackend().Repaint(*this);
 }
 
+bool Control::UserClick() { return UserAction(&Control::Clicked); }
+
+bool Control::UserDoubleClick() { return UserAction(&Control::DoubleClicked); }
+
+bool Control::UserAction(void (Control::*meaning)()) {
+  if (!enabled_) return false;
+  App().DispatchEvent([this, meaning] { (this->*meaning)(); });
+  return true;
+}
+
 void Control::Notify(Change what) {
   Form* form = OwnerForm();
   if (form && form->HasWindows()) CurrentBackend().Changed(*this, what);
@@ -60,6 +71,13 @@ void Control::Notify(Change what) {
 void CaptionedControl::SetCaption(const std::wstring& caption) {
   caption_ = caption;
   Notify(Change::Caption);
+}
+
+bool CheckableControl::MarkChecked(bool checked) {
+  if (checked_ == checked) return false;
+  checked_ = checked;
+  Notify(Change::Checked);
+  return true;
 }
 
 }  // namespace forms

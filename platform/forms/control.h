@@ -5,7 +5,9 @@
 //
 // Events: a handler is a std::function taking the control that raised it (the sender).
 // Setting a property from code never raises an event, except where a control says so
-// (check box and radio button).
+// (check box and radio button). What a user's click means is the control's own too: the
+// backends only report the click.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +22,8 @@ class Form;
 enum class ControlKind {
   Form, PageControl, TabSheet, Label, Button, Edit, CheckBox, RadioButton, GroupBox, Panel, Memo, ProgressBar
 };
+// Tables with a row per kind check their size against this (ProgressBar is the last kind).
+constexpr size_t kControlKindCount = static_cast<size_t>(ControlKind::ProgressBar) + 1;
 
 enum class Change { Caption, Text, Visible, Enabled, Checked, Bounds, Font, Lines, Position, ActivePage, Alpha };
 
@@ -75,13 +79,30 @@ class Control {
   // Paints the control at once, without waiting for the message loop.
   void Repaint();
 
+  // What the window shows as its text: a caption, or the text the control holds.
+  virtual std::wstring DisplayText() const { return L""; }
+  // The backend reports what the user typed into the window, which shows it already.
+  virtual void TextTypedByUser(const std::wstring&) {}
+
+  // The user's click, and the second press of a double click (the first came as a click),
+  // as a backend reports them. A disabled control ignores them and false is returned;
+  // otherwise the control does what they mean for its kind, its handlers running as the
+  // message loop runs them (an Error goes to the error box).
+  bool UserClick();
+  bool UserDoubleClick();
+
  protected:
   void Notify(Change what);
+  // What a click and a double click mean for this kind of control; by default nothing.
+  virtual void Clicked() {}
+  virtual void DoubleClicked() {}
   // A container's own view of whether its children show (a page hides while inactive).
   virtual bool ChildrenShowing() const { return Showing(); }
 
  private:
   friend class Form;
+  bool UserAction(void (Control::*meaning)());
+
   ControlKind kind_;
   std::string name_;
   Control* parent_ = nullptr;
@@ -101,9 +122,27 @@ class CaptionedControl : public Control {
   using Control::Control;
   const std::wstring& Caption() const { return caption_; }
   void SetCaption(const std::wstring& caption);
+  std::wstring DisplayText() const override { return caption_; }
 
  private:
   std::wstring caption_;
+};
+
+// Controls with a check mark (check boxes and radio buttons). Each kind says when a change
+// of the mark raises OnClick.
+class CheckableControl : public CaptionedControl {
+ public:
+  using CaptionedControl::CaptionedControl;
+  bool Checked() const { return checked_; }
+
+  NotifyEvent OnClick;
+
+ protected:
+  // Sets the mark and shows it, raising nothing; false when it was already so.
+  bool MarkChecked(bool checked);
+
+ private:
+  bool checked_ = false;
 };
 
 }  // namespace forms

@@ -9,12 +9,12 @@ class Edit : public Control {
   explicit Edit(std::string name) : Control(ControlKind::Edit, std::move(name)) {}
 
   const std::wstring& Text() const { return text_; }
+  std::wstring DisplayText() const override { return text_; }
   void SetText(const std::wstring& text) {
     text_ = text;
     Notify(Change::Text);
   }
-  // The backend reports what the user typed; the window already shows it.
-  void TextTypedByUser(const std::wstring& text) { text_ = text; }
+  void TextTypedByUser(const std::wstring& text) override { text_ = text; }
 
  private:
   std::wstring text_;

@@ -22,6 +22,7 @@ class Form : public Control {
 
   const std::wstring& Caption() const { return caption_; }
   void SetCaption(const std::wstring& caption);
+  std::wstring DisplayText() const override { return caption_; }
 
   // Creates a control owned by this form inside parent (the form itself or a container).
   template <class T>

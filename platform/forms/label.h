@@ -12,7 +12,9 @@ class Label : public CaptionedControl {
   void SetAutoSize(bool autoSize) { autoSize_ = autoSize; }
 
   NotifyEvent OnDblClick;
-  void DblClick() {
+
+ protected:
+  void DoubleClicked() override {
     if (OnDblClick) OnDblClick(this);
   }
 

@@ -16,10 +16,10 @@ class Memo : public Control {
 
   // The whole text, lines joined by CR LF; setting it splits it into lines.
   std::wstring Text() const;
+  std::wstring DisplayText() const override { return Text(); }
   void SetText(const std::wstring& text);
   void Clear() { SetText(L""); }
-  // The backend reports what the user typed; the window already shows it.
-  void TextTypedByUser(const std::wstring& text);
+  void TextTypedByUser(const std::wstring& text) override;
 
   // Design property, read when the window is made.
   bool verticalScrollBar = false;

@@ -2,26 +2,20 @@
 
 namespace forms {
 
-void RadioButton::SetCheckedSilently(bool checked) {
-  if (checked_ == checked) return;
-  checked_ = checked;
-  Notify(Change::Checked);
-}
-
 void RadioButton::SetChecked(bool checked) {
   if (!checked) {
-    SetCheckedSilently(false);
+    MarkChecked(false);
     return;
   }
-  if (checked_) return;
+  if (Checked()) return;
   if (Parent()) {
     for (Control* sibling : Parent()->Children()) {
       if (sibling != this && sibling->Kind() == ControlKind::RadioButton) {
-        static_cast<RadioButton*>(sibling)->SetCheckedSilently(false);
+        static_cast<RadioButton*>(sibling)->MarkChecked(false);
       }
     }
   }
-  SetCheckedSilently(true);
+  MarkChecked(true);
   if (OnClick) OnClick(this);
 }
 

@@ -7,18 +7,15 @@
 
 namespace forms {
 
-class RadioButton : public CaptionedControl {
+class RadioButton : public CheckableControl {
  public:
-  explicit RadioButton(std::string name) : CaptionedControl(ControlKind::RadioButton, std::move(name)) {}
+  explicit RadioButton(std::string name) : CheckableControl(ControlKind::RadioButton, std::move(name)) {}
 
-  bool Checked() const { return checked_; }
   void SetChecked(bool checked);
 
-  NotifyEvent OnClick;
-
- private:
-  void SetCheckedSilently(bool checked);
-  bool checked_ = false;
+ protected:
+  // The user's click checks it; a double click does no more than the click before it.
+  void Clicked() override { SetChecked(true); }
 };
 
 }  // namespace forms

@@ -3,14 +3,10 @@
 #include <filesystem>
 
 #include "platform/forms/application.h"
-#include "platform/forms/button.h"
-#include "platform/forms/check_box.h"
 #include "platform/forms/edit.h"
-#include "platform/forms/label.h"
 #include "platform/forms/memo.h"
 #include "platform/forms/page_control.h"
 #include "platform/forms/progress_bar.h"
-#include "platform/forms/radio_button.h"
 
 namespace forms {
 namespace {
@@ -22,34 +18,6 @@ std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), 
 RecordEntry Entry(What what, const std::string& control, const std::wstring& text = L"", int value = 0,
                   const std::wstring& caption = L"") {
   return RecordEntry{what, control, text, value, caption};
-}
-
-std::wstring TextOf(Control& control) {
-  switch (control.Kind()) {
-    case ControlKind::Form:
-      return static_cast<Form&>(control).Caption();
-    case ControlKind::Edit:
-      return static_cast<Edit&>(control).Text();
-    case ControlKind::Memo:
-      return static_cast<Memo&>(control).Text();
-    case ControlKind::PageControl:
-    case ControlKind::Panel:
-    case ControlKind::ProgressBar:
-      return L"";
-    case ControlKind::TabSheet:
-    case ControlKind::Label:
-    case ControlKind::Button:
-    case ControlKind::CheckBox:
-    case ControlKind::RadioButton:
-    case ControlKind::GroupBox:
-      return static_cast<CaptionedControl&>(control).Caption();
-  }
-  return L"";
-}
-
-bool CheckedOf(Control& control) {
-  if (control.Kind() == ControlKind::CheckBox) return static_cast<CheckBox&>(control).Checked();
-  return static_cast<RadioButton&>(control).Checked();
 }
 
 const wchar_t* NameOf(What what) {
@@ -107,31 +75,9 @@ std::vector<RecordEntry> HeadlessBackend::Entries(RecordEntry::What what) const 
 
 void HeadlessBackend::Add(RecordEntry entry) { record_.push_back(std::move(entry)); }
 
-bool HeadlessBackend::Click(Control& control) {
-  if (!control.Enabled()) return false;
-  App().DispatchEvent([&] {
-    switch (control.Kind()) {
-      case ControlKind::Button:
-        static_cast<Button&>(control).Click();
-        break;
-      case ControlKind::CheckBox:
-        static_cast<CheckBox&>(control).Toggle();
-        break;
-      case ControlKind::RadioButton:
-        static_cast<RadioButton&>(control).SetChecked(true);
-        break;
-      default:
-        break;
-    }
-  });
-  return true;
-}
+bool HeadlessBackend::Click(Control& control) { return control.UserClick(); }
 
-bool HeadlessBackend::DoubleClick(Label& label) {
-  if (!label.Enabled()) return false;
-  App().DispatchEvent([&] { label.DblClick(); });
-  return true;
-}
+bool HeadlessBackend::DoubleClick(Control& control) { return control.UserDoubleClick(); }
 
 void HeadlessBackend::Type(Edit& edit, const std::wstring& text) {
   edit.TextTypedByUser(text);
@@ -150,11 +96,11 @@ void HeadlessBackend::Changed(Control& control, Change what) {
     case Change::Caption:
     case Change::Text:
       entry.what = what == Change::Caption ? What::Caption : What::Text;
-      entry.text = TextOf(control);
+      entry.text = control.DisplayText();
       break;
     case Change::Lines:
       entry.what = What::Lines;
-      entry.text = TextOf(control);
+      entry.text = control.DisplayText();
       break;
     case Change::Visible:
       entry.what = What::Visible;
@@ -166,7 +112,7 @@ void HeadlessBackend::Changed(Control& control, Change what) {
       break;
     case Change::Checked:
       entry.what = What::Checked;
-      entry.value = CheckedOf(control);
+      entry.value = static_cast<CheckableControl&>(control).Checked();
       break;
     case Change::Bounds:
       entry.what = What::Bounds;

@@ -13,7 +13,6 @@
 
 namespace forms {
 
-class Label;
 class PageControl;
 class Edit;
 
@@ -61,9 +60,9 @@ class HeadlessBackend : public Backend {
   void AnswerOpenDialog(std::optional<std::wstring> fileName) { openAnswers_.push_back(std::move(fileName)); }
 
   // The user's part. Each runs as the message loop would run it (an Error goes to the
-  // error box); a disabled control ignores it and false is returned.
+  // error box); a disabled control ignores a click and false is returned.
   bool Click(Control& control);
-  bool DoubleClick(Label& label);
+  bool DoubleClick(Control& control);
   void Type(Edit& edit, const std::wstring& text);
   void SelectPage(PageControl& pages, int index);
   // What the user does while Application::Run's message loop runs; after the last one

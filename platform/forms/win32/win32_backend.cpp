@@ -6,22 +6,17 @@
 #include <vector>
 
 #include "platform/forms/application.h"
-#include "platform/forms/check_box.h"
-#include "platform/forms/edit.h"
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"
 #include "platform/forms/memo.h"
 #include "platform/forms/page_control.h"
 #include "platform/forms/progress_bar.h"
-#include "platform/forms/radio_button.h"
+#include "platform/forms/win32/window_kinds.h"
 
 namespace forms {
 namespace {
 
-const wchar_t kContainerClass[] = L"KfContainer";
 const wchar_t kApplicationClass[] = L"KfApplication";
-constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD kChildStyle = WS_CHILD | WS_CLIPSIBLINGS;
 
 Win32Backend* gBackend = nullptr;
 
@@ -32,13 +27,19 @@ LRESULT CALLBACK SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-std::wstring CaptionOf(Control& control) {
-  if (control.Kind() == ControlKind::Form) return static_cast<Form&>(control).Caption();
-  return static_cast<CaptionedControl&>(control).Caption();
+WindowStyles StylesOf(const Control& control) {
+  const WindowKind& kind = WindowKindOf(control.Kind());
+  WindowStyles styles = kind.styles;
+  if (kind.designStyles) {
+    const WindowStyles design = kind.designStyles(control);
+    styles.style |= design.style;
+    styles.exStyle |= design.exStyle;
+  }
+  return styles;
 }
 
-bool IsContainer(ControlKind kind) {
-  return kind == ControlKind::TabSheet || kind == ControlKind::GroupBox || kind == ControlKind::Panel;
+std::wstring CreationText(const Control& control) {
+  return WindowKindOf(control.Kind()).showsText ? control.DisplayText() : L"";
 }
 
 // Windowed controls in keyboard order first; labels, which take no focus, below them all,
@@ -117,9 +118,9 @@ void Win32Backend::Remember(Control& control, HWND window) {
 
 void Win32Backend::MakeWindows(Form& form) {
   RegisterFormClass(form.ClassName());
-  const DWORD exStyle = WS_EX_CONTROLPARENT | (form.AlphaBlend() ? WS_EX_LAYERED : 0);
+  const WindowStyles styles = StylesOf(form);
   RECT outer{0, 0, form.ClientWidth(), form.ClientHeight()};
-  AdjustWindowRectEx(&outer, kFormStyle, FALSE, exStyle);
+  AdjustWindowRectEx(&outer, styles.style, FALSE, styles.exStyle);
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
   form.SetFrameSize(width - form.ClientWidth(), height - form.ClientHeight());
@@ -127,127 +128,59 @@ void Win32Backend::MakeWindows(Form& form) {
   const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
 
   const std::wstring className = Widen(form.ClassName());
-  HWND window = CreateWindowExW(exStyle, className.c_str(), form.Caption().c_str(), kFormStyle, x, y, width, height,
-                                appWindow_, nullptr, instance_, nullptr);
-  Remember(form, window);
-  if (form.AlphaBlend()) SetLayeredWindowAttributes(window, 0, form.AlphaBlendValue(), LWA_ALPHA);
-  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(form.GetFont())), FALSE);
-  MakeChildren(form, window);
+  HWND window = CreateWindowExW(styles.exStyle, className.c_str(), CreationText(form).c_str(), styles.style, x, y,
+                                width, height, appWindow_, nullptr, instance_, nullptr);
+  SetUp(form, window);
+  MakeContents(form, window);
 }
 
 void Win32Backend::MakeChildren(Control& parent, HWND parentWindow) {
-  for (Control* child : CreationOrder(parent)) {
-    HWND window = MakeWindow(*child, parentWindow);
-    if (child->Kind() == ControlKind::PageControl) {
-      MakePages(*child, window);
-    } else if (IsContainer(child->Kind())) {
-      MakeChildren(*child, window);
-    }
-    if (child->Kind() == ControlKind::GroupBox) {
+  for (Control* child : CreationOrder(parent)) MakeContents(*child, MakeWindow(*child, parentWindow));
+}
+
+void Win32Backend::MakeContents(Control& control, HWND window) {
+  switch (WindowKindOf(control.Kind()).contents) {
+    case WindowContents::None:
+      break;
+    case WindowContents::Controls:
+      MakeChildren(control, window);
+      break;
+    case WindowContents::FramedControls: {
+      MakeChildren(control, window);
       // The frame and caption lie below the group's controls.
-      const Bounds& b = child->GetBounds();
-      HWND frame = CreateWindowExW(0, L"BUTTON", CaptionOf(*child).c_str(), kChildStyle | WS_VISIBLE | BS_GROUPBOX, 0,
-                                   0, b.width, b.height, window, nullptr, instance_, nullptr);
-      SendMessageW(frame, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(child->GetFont())), FALSE);
-      groupFrames_[child] = frame;
+      const Bounds& b = control.GetBounds();
+      HWND frame = CreateWindowExW(0, L"BUTTON", control.DisplayText().c_str(),
+                                   WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | BS_GROUPBOX, 0, 0, b.width, b.height,
+                                   window, nullptr, instance_, nullptr);
+      SendMessageW(frame, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(control.GetFont())), FALSE);
+      groupFrames_[&control] = frame;
+      break;
     }
+    case WindowContents::Pages:
+      MakePages(control, window);
+      break;
   }
 }
 
 HWND Win32Backend::MakeWindow(Control& control, HWND parentWindow) {
-  const wchar_t* windowClass = kContainerClass;
-  DWORD style = kChildStyle | (control.Visible() ? WS_VISIBLE : 0) | (control.Enabled() ? 0 : WS_DISABLED);
-  DWORD exStyle = 0;
-  std::wstring text;
-  switch (control.Kind()) {
-    case ControlKind::PageControl:
-      windowClass = WC_TABCONTROLW;
-      style |= WS_TABSTOP | WS_CLIPCHILDREN;
-      exStyle = WS_EX_CONTROLPARENT;
-      break;
-    case ControlKind::TabSheet:
-    case ControlKind::GroupBox:
-    case ControlKind::Panel:
-      style |= WS_CLIPCHILDREN;
-      exStyle = WS_EX_CONTROLPARENT;
-      break;
-    case ControlKind::Label:
-      windowClass = L"STATIC";
-      style |= SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
-      text = CaptionOf(control);
-      break;
-    case ControlKind::Button:
-      windowClass = L"BUTTON";
-      // The system draws push-button text only in its own colour.
-      style |= WS_TABSTOP | (control.GetFont().color == kBlack ? BS_PUSHBUTTON : BS_OWNERDRAW);
-      text = CaptionOf(control);
-      break;
-    case ControlKind::CheckBox:
-      windowClass = L"BUTTON";
-      style |= WS_TABSTOP | BS_CHECKBOX;
-      text = CaptionOf(control);
-      break;
-    case ControlKind::RadioButton:
-      windowClass = L"BUTTON";
-      style |= WS_TABSTOP | BS_RADIOBUTTON;
-      text = CaptionOf(control);
-      break;
-    case ControlKind::Edit:
-      windowClass = L"EDIT";
-      style |= WS_TABSTOP | ES_AUTOHSCROLL;
-      exStyle = WS_EX_CLIENTEDGE;
-      text = static_cast<Edit&>(control).Text();
-      break;
-    case ControlKind::Memo:
-      windowClass = L"EDIT";
-      style |= WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
-               (static_cast<Memo&>(control).verticalScrollBar ? WS_VSCROLL : 0);
-      exStyle = WS_EX_CLIENTEDGE;
-      text = static_cast<Memo&>(control).Text();
-      break;
-    case ControlKind::ProgressBar: {
-      const auto& bar = static_cast<ProgressBar&>(control);
-      windowClass = PROGRESS_CLASSW;
-      style |= (bar.smooth ? PBS_SMOOTH : 0) | (bar.style == ProgressStyle::Marquee ? PBS_MARQUEE : 0);
-      break;
-    }
-    case ControlKind::Form:
-      break;
-  }
-  if (control.Kind() == ControlKind::TabSheet) style &= ~WS_VISIBLE;
-
+  WindowStyles styles = StylesOf(control);
+  // A page shows when its page control makes it the active one.
+  if (control.Visible() && control.Kind() != ControlKind::TabSheet) styles.style |= WS_VISIBLE;
+  if (!control.Enabled()) styles.style |= WS_DISABLED;
   const Bounds& b = control.GetBounds();
-  HWND window = CreateWindowExW(exStyle, windowClass, text.c_str(), style, b.left, b.top, b.width, b.height,
+  HWND window = CreateWindowExW(styles.exStyle, WindowKindOf(control.Kind()).windowClass,
+                                CreationText(control).c_str(), styles.style, b.left, b.top, b.width, b.height,
                                 parentWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id())), instance_,
                                 nullptr);
-  Remember(control, window);
-  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(control.GetFont())), FALSE);
-
-  switch (control.Kind()) {
-    case ControlKind::CheckBox:
-      SendMessageW(window, BM_SETCHECK, static_cast<CheckBox&>(control).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-      break;
-    case ControlKind::RadioButton:
-      SendMessageW(window, BM_SETCHECK, static_cast<RadioButton&>(control).Checked() ? BST_CHECKED : BST_UNCHECKED,
-                   0);
-      break;
-    case ControlKind::ProgressBar: {
-      const auto& bar = static_cast<ProgressBar&>(control);
-      SendMessageW(window, PBM_SETRANGE32, 0, 100);
-      SendMessageW(window, PBM_SETSTEP, static_cast<WPARAM>(bar.step), 0);
-      SendMessageW(window, PBM_SETPOS, static_cast<WPARAM>(bar.Position()), 0);
-      if (bar.style == ProgressStyle::Marquee) {
-        SendMessageW(window, PBM_SETMARQUEE, TRUE, static_cast<LPARAM>(bar.marqueeInterval));
-      }
-      break;
-    }
-    case ControlKind::Label:
-      FitLabel(control);
-      break;
-    default:
-      break;
-  }
+  SetUp(control, window);
   return window;
+}
+
+void Win32Backend::SetUp(Control& control, HWND window) {
+  Remember(control, window);
+  HFONT font = fonts_.Get(control.GetFont());
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (auto setUp = WindowKindOf(control.Kind()).setUp) setUp(window, control, font);
 }
 
 void Win32Backend::MakePages(Control& pageControl, HWND tabWindow) {
@@ -265,8 +198,7 @@ void Win32Backend::MakePages(Control& pageControl, HWND tabWindow) {
   for (int i = 0; i < pages.PageCount(); ++i) {
     TabSheet* page = pages.Page(i);
     page->SetBounds(display.left, display.top, display.right - display.left, display.bottom - display.top);
-    HWND pageWindow = MakeWindow(*page, tabWindow);
-    MakeChildren(*page, pageWindow);
+    MakeContents(*page, MakeWindow(*page, tabWindow));
   }
   ShowActivePage(pages);
 }
@@ -282,17 +214,8 @@ void Win32Backend::ShowActivePage(Control& pageControl) {
   }
 }
 
-void Win32Backend::FitLabel(Control& control) {
-  auto& label = static_cast<Label&>(control);
-  HWND window = WindowOf(label);
-  if (!window || !label.AutoSize() || label.Caption().empty()) return;
-  HDC dc = GetDC(window);
-  HGDIOBJ previous = SelectObject(dc, fonts_.Get(label.GetFont()));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, label.Caption().c_str(), static_cast<int>(label.Caption().size()), &size);
-  SelectObject(dc, previous);
-  ReleaseDC(window, dc);
-  SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+void Win32Backend::FitLabel(Control& label) {
+  forms::FitLabel(WindowOf(label), static_cast<Label&>(label), fonts_.Get(label.GetFont()));
 }
 
 void Win32Backend::SetText(HWND window, const std::wstring& text) {
@@ -320,26 +243,24 @@ void Win32Backend::Changed(Control& control, Change what) {
   switch (what) {
     case Change::Caption:
       if (control.Kind() == ControlKind::TabSheet) {
-        std::wstring caption = CaptionOf(control);
+        std::wstring caption = control.DisplayText();
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = caption.data();
         SendMessageW(WindowOf(*control.Parent()), TCM_SETITEMW,
                      static_cast<WPARAM>(static_cast<TabSheet&>(control).PageIndex()), reinterpret_cast<LPARAM>(&item));
       } else if (control.Kind() == ControlKind::GroupBox) {
-        SetText(groupFrames_[&control], CaptionOf(control));
+        SetText(groupFrames_[&control], control.DisplayText());
       } else {
         // A label is resized first: the system repaints it as soon as the text is set, and
         // would wrap the new text into the old width.
         if (control.Kind() == ControlKind::Label) FitLabel(control);
-        SetText(window, CaptionOf(control));
+        SetText(window, control.DisplayText());
       }
       break;
     case Change::Text:
-      SetText(window, static_cast<Edit&>(control).Text());
-      break;
     case Change::Lines:
-      SetText(window, static_cast<Memo&>(control).Text());
+      SetText(window, control.DisplayText());
       break;
     case Change::Visible:
       // The application window, which carries the taskbar button, shows with the first form.
@@ -352,12 +273,9 @@ void Win32Backend::Changed(Control& control, Change what) {
     case Change::Enabled:
       EnableWindow(window, control.Enabled());
       break;
-    case Change::Checked: {
-      const bool checked = control.Kind() == ControlKind::CheckBox ? static_cast<CheckBox&>(control).Checked()
-                                                                   : static_cast<RadioButton&>(control).Checked();
-      SendMessageW(window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    case Change::Checked:
+      ShowCheckMark(window, static_cast<CheckableControl&>(control));
       break;
-    }
     case Change::Bounds:
       if (control.Kind() == ControlKind::Form) {
         auto& form = static_cast<Form&>(control);
@@ -372,13 +290,13 @@ void Win32Backend::Changed(Control& control, Change what) {
       SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(control.GetFont())), TRUE);
       break;
     case Change::Position:
-      SendMessageW(window, PBM_SETPOS, static_cast<WPARAM>(static_cast<ProgressBar&>(control).Position()), 0);
+      ShowPosition(window, static_cast<ProgressBar&>(control));
       break;
     case Change::ActivePage:
       ShowActivePage(control);
       break;
     case Change::Alpha:
-      SetLayeredWindowAttributes(window, 0, static_cast<Form&>(control).AlphaBlendValue(), LWA_ALPHA);
+      ShowAlpha(window, static_cast<Form&>(control));
       break;
   }
 }

@@ -44,7 +44,11 @@ class Win32Backend : public Backend {
   void RegisterClasses();
   void RegisterFormClass(const std::string& className);
   void MakeChildren(Control& parent, HWND parentWindow);
+  // What the control's window holds: its children, a group's frame, the pages.
+  void MakeContents(Control& control, HWND window);
   HWND MakeWindow(Control& control, HWND parentWindow);
+  // Maps the new window to its control and sends it the first messages.
+  void SetUp(Control& control, HWND window);
   void MakePages(Control& pageControl, HWND tabWindow);
   void Remember(Control& control, HWND window);
   void FitLabel(Control& label);

@@ -7,13 +7,7 @@
 #include <vector>
 
 #include "platform/forms/application.h"
-#include "platform/forms/button.h"
-#include "platform/forms/check_box.h"
-#include "platform/forms/edit.h"
-#include "platform/forms/label.h"
-#include "platform/forms/memo.h"
 #include "platform/forms/page_control.h"
-#include "platform/forms/radio_button.h"
 #include "platform/forms/win32/win32_backend.h"
 
 namespace forms {
@@ -88,37 +82,17 @@ void Win32Backend::OnCommand(HWND child, WORD code) {
   auto found = controls_.find(child);
   if (found == controls_.end()) return;
   Control* control = found->second;
-  switch (control->Kind()) {
-    case ControlKind::Button:
-      // An owner-drawn button reports a quick second click as a double click.
-      if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
-        auto* button = static_cast<Button*>(control);
-        UserEvent([button] { button->Click(); });
-      }
+  // Buttons and labels report clicks with the same two codes (STN_CLICKED, STN_DBLCLK);
+  // what a click means is the control's own.
+  switch (code) {
+    case BN_CLICKED:
+      UserEvent([control] { control->UserClick(); });
       break;
-    case ControlKind::CheckBox:
-      if (code == BN_CLICKED) {
-        auto* box = static_cast<CheckBox*>(control);
-        UserEvent([box] { box->Toggle(); });
-      }
+    case BN_DOUBLECLICKED:
+      UserEvent([control] { control->UserDoubleClick(); });
       break;
-    case ControlKind::RadioButton:
-      if (code == BN_CLICKED) {
-        auto* radio = static_cast<RadioButton*>(control);
-        UserEvent([radio] { radio->SetChecked(true); });
-      }
-      break;
-    case ControlKind::Label:
-      if (code == STN_DBLCLK) {
-        auto* label = static_cast<Label*>(control);
-        UserEvent([label] { label->DblClick(); });
-      }
-      break;
-    case ControlKind::Edit:
-      if (code == EN_CHANGE && !settingText_) static_cast<Edit*>(control)->TextTypedByUser(WindowText(child));
-      break;
-    case ControlKind::Memo:
-      if (code == EN_CHANGE && !settingText_) static_cast<Memo*>(control)->TextTypedByUser(WindowText(child));
+    case EN_CHANGE:
+      if (!settingText_) control->TextTypedByUser(WindowText(child));
       break;
     default:
       break;
@@ -145,7 +119,7 @@ void Win32Backend::OnDrawItem(const DRAWITEMSTRUCT& item) {
   HGDIOBJ previous = SelectObject(item.hDC, fonts_.Get(button.GetFont()));
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, TextColor(button));
-  const std::wstring caption = static_cast<const Button&>(button).Caption();
+  const std::wstring caption = button.DisplayText();
   DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &text,
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(item.hDC, previous);
