@@ -11,3 +11,11 @@ if(KF_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The folder of a layer's platform-specific sources: win32/ for the Windows builds, posix/
+# for the native one.
+if(WIN32)
+  set(KF_PLATFORM_FOLDER win32)
+else()
+  set(KF_PLATFORM_FOLDER posix)
+endif()
