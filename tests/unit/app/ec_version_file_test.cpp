@@ -19,6 +19,33 @@ class EcVersionFileTest : public AppOnSimulatorTest {
   }
 };
 
+// The EC stops answering once it has taken the given number of EC-space read commands:
+// the file holds the last version read before that, or the label's design text.
+TEST_F(EcVersionFileTest, EcThatStopsAnsweringLeavesTheLastVersionReadBeforeIt) {
+  struct Case {
+    int readsTaken;
+    const char* file;
+  };
+  const Case cases[] = {
+      {0, "00000\r\n"},  // during the first byte at start-up
+      {1, "00000\r\n"},  // during the second byte at start-up
+      {2, "1.10\r\n"},   // during the first byte at shutdown
+      {3, "1.10\r\n"},   // during the second byte at shutdown
+  };
+  for (const Case& c : cases) {
+    NewWindow();
+    sim::NotebookConfig config;
+    config.accessCostUs = 50;
+    config.ecSpace[0x30] = 0x01;
+    config.ecSpace[0x31] = 0x0A;
+    config.faults.ecStopsAfterCommandWrites = c.readsTaken + 1;
+    Boot(config);
+    form().UiSettings.FwVersionShow = 1;
+    form().UiSettings.BramStartIndex = 0x30;
+    EXPECT_EQ(ReadAtStartupAndShutDown(), c.file) << c.readsTaken << " reads taken";
+  }
+}
+
 // A BRAM byte of 0 is a NUL in the version text: the file holds the text up to it.
 TEST_F(EcVersionFileTest, BramVersionWithAZeroByteIsWrittenUpToIt) {
   struct Case {
