@@ -34,14 +34,7 @@ TEST_F(EcVersionFileTest, EcThatStopsAnsweringLeavesTheLastVersionReadBeforeIt) 
   };
   for (const Case& c : cases) {
     NewWindow();
-    sim::NotebookConfig config;
-    config.accessCostUs = 50;
-    config.ecSpace[0x30] = 0x01;
-    config.ecSpace[0x31] = 0x0A;
-    config.faults.ecStopsAfterCommandWrites = c.readsTaken + 1;
-    Boot(config);
-    form().UiSettings.FwVersionShow = 1;
-    form().UiSettings.BramStartIndex = 0x30;
+    BootEcSpaceVersionUntilTheEcStops(c.readsTaken + 1);
     EXPECT_EQ(ReadAtStartupAndShutDown(), c.file) << c.readsTaken << " reads taken";
   }
 }

@@ -163,15 +163,8 @@ TEST_F(SuperIoTest, EcThatStopsAnsweringDuringAReadoutLeavesTheLabelAndSaysSo) {
   const Case cases[] = {{1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}};
   for (const Case& c : cases) {
     NewWindow();
-    sim::NotebookConfig config;
-    config.accessCostUs = 50;
-    config.ecSpace[0x30] = 0x01;
-    config.ecSpace[0x31] = 0x0A;
     const int bytesPerReadout = c.readBytes == 1 ? 1 : 2;
-    config.faults.ecStopsAfterCommandWrites = bytesPerReadout + c.bytesTaken + 1;
-    Boot(config);
-    form().UiSettings.FwVersionShow = 1;
-    form().UiSettings.BramStartIndex = 0x30;
+    BootEcSpaceVersionUntilTheEcStops(bytesPerReadout + c.bytesTaken + 1);
     form().UiSettings.ReadBytes = c.readBytes;
     form().UiSettings.HexDisplay = c.hexDisplay;
     ShowEcVersion(form());
@@ -189,14 +182,9 @@ TEST_F(SuperIoTest, EcThatStopsAnsweringDuringAReadoutLeavesTheLabelAndSaysSo) {
 
 // BRAM sits behind the Super I/O: an EC that stopped answering does not silence it.
 TEST_F(SuperIoTest, BramReadoutAfterTheEcStoppedAnsweringStillShowsItsBytes) {
-  sim::NotebookConfig config;
-  config.accessCostUs = 50;
-  config.faults.ecStopsAfterCommandWrites = 1;
-  config.superIo.bram[0][0x30] = 0x03;
-  config.superIo.bram[0][0x31] = 0x41;
-  Boot(config);
-  form().UiSettings.FwVersionShow = 1;
-  form().UiSettings.BramStartIndex = 0x30;
+  BootEcSpaceVersionUntilTheEcStops(1);
+  Notebook().Bram(0)[0x30] = 0x03;
+  Notebook().Bram(0)[0x31] = 0x41;
   ShowEcVersion(form());
   ASSERT_EQ(form().Lbl_status->Caption(), EcTimeoutText);
   form().UiSettings.ReadMethod = true;
