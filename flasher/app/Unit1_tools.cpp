@@ -30,7 +30,8 @@ std::wstring Decimal(uint32_t sum) {
 std::optional<std::string> ChosenImagePath(const TForm1& window) { return NarrowText(window.Lbl_FilePath->Caption()); }
 
 // The byte sum of the flash's first bank, read with the keyboard off and shown; false
-// when the EC refused flash mode.
+// when the EC refused flash mode. When the EC stopped answering on the way, the sum holds
+// 0xFF bytes it never sent: the label keeps its text and the status line says why.
 bool ReadRomChecksum(TForm1& window) {
   FlashRunScope scope;
   scope.TurnKeyboardOff();
@@ -41,7 +42,11 @@ bool ReadRomChecksum(TForm1& window) {
   SpiUnprotect();
   SpiReadChecksum(0, 0, 0);
   EcSendCommand(EcCmdRomChecksumEnd);
-  window.Lbl_ROM_check->SetCaption(Decimal(gFlashRun.RomChecksum));
+  if (gEcChannel.ByteWaitTimedOut) {
+    ReportStatus(EcTimeoutText);
+  } else {
+    window.Lbl_ROM_check->SetCaption(Decimal(gFlashRun.RomChecksum));
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "flasher/app/Unit1.h"
 #include "flasher/app/super_io_config.h"
 #include "flasher/engine/ec_flash_channel.h"
+#include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/port_access.h"
 #include "flasher/engine/timed_status_poll.h"
 #include "platform/forms/ansi_text.h"
@@ -56,13 +57,20 @@ bool AcpiEcProbe() {
   return taken;
 }
 
-std::wstring ReadEcSpaceVersion(int32_t hexadecimal, uint8_t address, int32_t countSetting) {
+std::optional<std::wstring> ReadEcSpaceVersion(int32_t hexadecimal, uint8_t address, int32_t countSetting) {
   // Each readout gets the channel afresh; an earlier time-out belongs to an earlier run.
   gEcChannel.ByteWaitTimedOut = false;
   const unsigned b0 = ReadEcSpaceByte(address);
-  if (countSetting == 1) return Format(hexadecimal != 0 ? "%X" : "%u", b0);
-  const unsigned b1 = ReadEcSpaceByte(static_cast<uint8_t>(address + 1));
-  return Format(hexadecimal != 0 ? "%u.%02X" : "%u.%u", b0, b1);
+  std::wstring text;
+  if (countSetting == 1) {
+    text = Format(hexadecimal != 0 ? "%X" : "%u", b0);
+  } else {
+    const unsigned b1 = ReadEcSpaceByte(static_cast<uint8_t>(address + 1));
+    text = Format(hexadecimal != 0 ? "%u.%02X" : "%u.%u", b0, b1);
+  }
+  // An EC that stopped answering reads 0xFF: no version of it.
+  if (gEcChannel.ByteWaitTimedOut) return std::nullopt;
+  return text;
 }
 
 void ShowEcVersion(TForm1& window) {
@@ -71,12 +79,16 @@ void ShowEcVersion(TForm1& window) {
   // Without the port library there is nothing to read; the label keeps its text.
   if (!gPortAccess.PortDriverOpen) return;
   if (!settings.ReadMethod) {
-    if (AcpiEcProbe()) {
-      window.Lbl_FW_ver->SetCaption(ReadEcSpaceVersion(settings.HexDisplay,
-                                                       static_cast<uint8_t>(settings.BramStartIndex),
-                                                       settings.ReadBytes));
-    } else {
+    if (!AcpiEcProbe()) {
       forms::ShowMessage(L"ACPI port Ack Fail!!PLS Check & OPEN!!");
+      return;
+    }
+    const std::optional<std::wstring> version = ReadEcSpaceVersion(
+        settings.HexDisplay, static_cast<uint8_t>(settings.BramStartIndex), settings.ReadBytes);
+    if (version) {
+      window.Lbl_FW_ver->SetCaption(*version);
+    } else {
+      ReportStatus(EcTimeoutText);
     }
     return;
   }

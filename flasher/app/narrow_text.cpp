@@ -6,10 +6,11 @@ constexpr size_t kMaxNarrowLength = 99;
 }  // namespace
 
 std::optional<std::string> NarrowText(const std::wstring& text) {
-  if (text.size() > kMaxNarrowLength) return std::nullopt;
+  const std::wstring converted = text.substr(0, text.find(L'\0'));
+  if (converted.size() > kMaxNarrowLength) return std::nullopt;
   std::string narrow;
-  for (wchar_t c : text) {
-    if (c < 1 || c > 0xFF) return std::nullopt;
+  for (wchar_t c : converted) {
+    if (c > 0xFF) return std::nullopt;
     narrow += static_cast<char>(c);
   }
   return narrow;

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-// Each character from U+0001 to U+00FF becomes the byte of the same value. A text longer
-// than 99 characters, or with a character above U+00FF, has no 8-bit form: nullopt, and
-// the caller takes its "cannot open" path.
+// The text up to its first NUL, as a C string holds it: each character from U+0001 to
+// U+00FF becomes the byte of the same value. A text longer than 99 characters, or with a
+// character above U+00FF, has no 8-bit form: nullopt, and the caller takes its "cannot
+// open" path.
 std::optional<std::string> NarrowText(const std::wstring& text);

@@ -36,6 +36,19 @@ sim::Notebook& AppOnSimulatorTest::Boot(const sim::NotebookConfig& config) {
   return *notebook_;
 }
 
+sim::Notebook& AppOnSimulatorTest::BootEcSpaceVersionUntilTheEcStops(int commandWrites) {
+  sim::NotebookConfig config;
+  config.accessCostUs = 50;  // each time-out then takes 20 000 polls, not a million
+  config.ecSpace[0x30] = 0x01;
+  config.ecSpace[0x31] = 0x0A;
+  config.faults.ecStopsAfterCommandWrites = commandWrites;
+  Boot(config);
+  Form1->UiSettings.FwVersionShow = 1;
+  Form1->UiSettings.ReadMethod = false;
+  Form1->UiSettings.BramStartIndex = 0x30;
+  return *notebook_;
+}
+
 std::vector<sim::PortEvent> AppOnSimulatorTest::TakeTrace() {
   std::vector<sim::PortEvent> trace = notebook_->Trace();
   notebook_->ClearTrace();

@@ -12,6 +12,10 @@ class AppOnSimulatorTest : public AppTest {
   void TearDown() override;
 
   sim::Notebook& Boot(const sim::NotebookConfig& config = {});
+  // A notebook whose EC holds the version bytes 1 and 0x0A at EC-space 0x30 and stops
+  // answering once it has taken the given number of command writes; the window reads its
+  // version from there.
+  sim::Notebook& BootEcSpaceVersionUntilTheEcStops(int commandWrites);
   sim::Notebook& Notebook() { return *notebook_; }
   // Port events since the last call.
   std::vector<sim::PortEvent> TakeTrace();

@@ -6,6 +6,7 @@
 #include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/ec_version_reader.h"
 #include "flasher/app/super_io_config.h"
+#include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/port_access.h"
 
 namespace {
@@ -149,6 +150,47 @@ TEST_F(SuperIoTest, ShowEcVersionLeavesTheLabelWhenOffOrWhenTheProbeFails) {
   ShowEcVersion(form());
   EXPECT_EQ(MessageBoxTexts(), std::vector<std::wstring>{L"ACPI port Ack Fail!!PLS Check & OPEN!!"});
   EXPECT_EQ(form().Lbl_FW_ver->Caption(), L"00000");
+}
+
+// The EC stops answering after the first readout, having taken the read commands of the
+// given number of bytes of the second: that readout shows nothing and says why.
+TEST_F(SuperIoTest, EcThatStopsAnsweringDuringAReadoutLeavesTheLabelAndSaysSo) {
+  struct Case {
+    int32_t readBytes;
+    int32_t hexDisplay;
+    int bytesTaken;
+  };
+  const Case cases[] = {{1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}};
+  for (const Case& c : cases) {
+    NewWindow();
+    const int bytesPerReadout = c.readBytes == 1 ? 1 : 2;
+    BootEcSpaceVersionUntilTheEcStops(bytesPerReadout + c.bytesTaken + 1);
+    form().UiSettings.ReadBytes = c.readBytes;
+    form().UiSettings.HexDisplay = c.hexDisplay;
+    ShowEcVersion(form());
+    const std::wstring first = form().Lbl_FW_ver->Caption();
+    ASSERT_NE(first, L"00000");
+    ShowEcVersion(form());
+    const std::string label = "ReadBytes " + std::to_string(c.readBytes) + ", hex " + std::to_string(c.hexDisplay) +
+                              ", " + std::to_string(c.bytesTaken) + " taken";
+    EXPECT_EQ(form().Lbl_FW_ver->Caption(), first) << label;
+    EXPECT_EQ(form().Lbl_status->Caption(), EcTimeoutText) << label;
+    EXPECT_EQ(form().Memo_status->Lines(), std::vector<std::wstring>{EcTimeoutText}) << label;
+    EXPECT_TRUE(MessageBoxTexts().empty()) << label;
+  }
+}
+
+// BRAM sits behind the Super I/O: an EC that stopped answering does not silence it.
+TEST_F(SuperIoTest, BramReadoutAfterTheEcStoppedAnsweringStillShowsItsBytes) {
+  BootEcSpaceVersionUntilTheEcStops(1);
+  Notebook().Bram(0)[0x30] = 0x03;
+  Notebook().Bram(0)[0x31] = 0x41;
+  ShowEcVersion(form());
+  ASSERT_EQ(form().Lbl_status->Caption(), EcTimeoutText);
+  form().UiSettings.ReadMethod = true;
+  ShowEcVersion(form());
+  EXPECT_EQ(form().Lbl_FW_ver->Caption(), L"3.65");
+  EXPECT_EQ(form().Memo_status->Lines(), std::vector<std::wstring>{EcTimeoutText});
 }
 
 TEST_F(SuperIoTest, SetTakesThePortsAndTheChoicesOfThePage) {

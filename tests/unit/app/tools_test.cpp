@@ -1,11 +1,13 @@
 // A flash run on the window, and the manual tools, on the simulated notebook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "app_sim_fixture.h"
 #include "flasher/app/main_window_flash_view.h"
+#include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_state.h"
 #include "tests/unit/sample_image.h"
 
@@ -15,6 +17,11 @@ std::string MakeImage(uint32_t size) {
   const std::vector<uint8_t> bytes = SampleImage(size, 99);
   return std::string(bytes.begin(), bytes.end());
 }
+
+constexpr uint16_t kEcCommandPort = 0x3F4;
+constexpr uint16_t kEcDataPort = 0x3F0;
+
+bool IsCommandWrite(const sim::PortEvent& e) { return e.isWrite && e.port == kEcCommandPort; }
 
 class ToolsTest : public AppOnSimulatorTest {
  protected:
@@ -146,6 +153,55 @@ TEST_F(ToolsTest, FlashChecksumWhenTheEcRefusesFlashMode) {
   EXPECT_EQ(MessageBoxTexts(), std::vector<std::wstring>{L"EC ACK Fail !"});
   EXPECT_TRUE(Notebook().KeyboardEnabled());
   EXPECT_EQ(form().Lbl_ROM_check->Caption(), L"0000");
+}
+
+// The EC stops answering once it has taken the given command write of a second flash
+// checksum: the bytes read after that are 0xFF, no sum of the flash, and a tool that lost
+// its EC shows no new sum even when the sum was read before.
+TEST_F(ToolsTest, FlashChecksumFromAnEcThatStopsAnsweringShowsNoNewSum) {
+  // Status polls, and so the command writes, depend on the time an access takes.
+  sim::NotebookConfig config;
+  config.accessCostUs = 50;
+  Boot(config);
+  backend.Click(*form().Btn_get_checksun_ROM);
+  const std::vector<sim::PortEvent> healthy = TakeTrace();
+  const int writes = static_cast<int>(std::count_if(healthy.begin(), healthy.end(), IsCommandWrite));
+  struct Case {
+    const char* when;
+    int writesTaken;
+    bool flashModeLeft;
+  };
+  const Case cases[] = {
+      {"at the first command after the handshake", 2, false},
+      {"in the middle of the read", writes / 2, false},
+      {"at the end command", writes, true},
+  };
+  for (const Case& c : cases) {
+    NewWindow();
+    config.faults.ecStopsAfterCommandWrites = writes + c.writesTaken;
+    Boot(config);
+    Notebook().Flash()[0] = 0x00;
+    backend.Click(*form().Btn_get_checksun_ROM);
+    const std::wstring earlier = form().Lbl_ROM_check->Caption();
+    Notebook().Flash()[1] = 0x00;
+    TakeTrace();
+    backend.Click(*form().Btn_get_checksun_ROM);
+    EXPECT_EQ(form().Lbl_ROM_check->Caption(), earlier) << c.when;
+    EXPECT_EQ(form().Lbl_status->Caption(), EcTimeoutText) << c.when;
+    EXPECT_EQ(form().Memo_status->Lines(), std::vector<std::wstring>{EcTimeoutText}) << c.when;
+    EXPECT_TRUE(MessageBoxTexts().empty()) << c.when;
+    EXPECT_TRUE(Notebook().KeyboardEnabled()) << c.when;
+    EXPECT_EQ(Notebook().InFlashMode(), !c.flashModeLeft) << c.when << ": the end command reaches an EC that answers";
+    const std::vector<sim::PortEvent> trace = TakeTrace();
+    int taken = 0;
+    for (const sim::PortEvent& e : trace) {
+      if (taken == c.writesTaken) {
+        EXPECT_FALSE(e.isWrite && (e.port == kEcCommandPort || e.port == kEcDataPort))
+            << c.when << ": nothing more is sent to an EC that stopped answering";
+      }
+      taken += IsCommandWrite(e);
+    }
+  }
 }
 
 }  // namespace
