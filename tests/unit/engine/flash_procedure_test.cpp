@@ -112,6 +112,12 @@ std::string Joined(const std::vector<std::string>& events) {
   return text;
 }
 
+// One file per test: ctest runs the tests side by side.
+std::string TestImagePath() {
+  const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+  return (std::filesystem::temp_directory_path() / ("kf-" + test + ".bin")).string();
+}
+
 class FlashProcedureTest : public EngineTest {
  protected:
   void TearDown() override {
@@ -167,7 +173,7 @@ class FlashProcedureTest : public EngineTest {
 
   RecordingWindow window;
   std::string console;
-  const std::string imagePath = (std::filesystem::temp_directory_path() / "kf-resized-image.bin").string();
+  const std::string imagePath = TestImagePath();
 };
 
 TEST_F(FlashProcedureTest, StatusTextsOfOneTwoAndThreeBankRuns) {
