@@ -1,5 +1,6 @@
 // The manual tools: choose an image, flash it, and the byte sums of the image's and the
 // flash's first 64 KB bank.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_scope.h"
 #include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/image_size.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "platform/forms/message_box.h"
 #include "protocol/ec_channel.h"
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr uint32_t kBlankBankSum = BankSize * 0xFF;
+constexpr const wchar_t* kImageTooLargeBox = L"Bin file larger than 16MB!!";
 
 std::wstring Decimal(uint32_t sum) {
   wchar_t buffer[16];
@@ -28,6 +31,13 @@ std::wstring Decimal(uint32_t sum) {
 
 // The path the window shows, as the file functions take it.
 std::optional<std::string> ChosenImagePath(const TForm1& window) { return NarrowText(window.Lbl_FilePath->Caption()); }
+
+// True when the file opens and a run would refuse its size; one that does not open is left
+// to the tool that reads it.
+bool SizeRefused(const std::wstring& path) {
+  FlashRunScope scope;
+  return scope.OpenImage(NarrowText(path)) && !FlashableImageSize(gFlashRun.ImageFile);
+}
 
 // The byte sum of the flash's first bank, read with the keyboard off and shown; false
 // when the EC refused flash mode. When the EC stopped answering on the way, the sum holds
@@ -54,6 +64,10 @@ bool ReadRomChecksum(TForm1& window) {
 
 void TForm1::Btn_loadFILEClick(forms::Control*) {
   if (!OpenDialog1.Execute()) return;
+  if (SizeRefused(OpenDialog1.FileName())) {
+    forms::ShowMessage(kImageTooLargeBox);
+    return;
+  }
   Lbl_FilePath->SetCaption(OpenDialog1.FileName());
   Lbl_status->SetCaption(L"Ready");
   ProgressBar1->SetPosition(0);
@@ -84,9 +98,18 @@ void TForm1::Btn_get_checksun_BINClick(forms::Control*) {
     forms::ShowMessage(L"Not get BIN FILE!");
     return;
   }
+  const std::optional<uint32_t> size = FlashableImageSize(gFlashRun.ImageFile);
+  if (!size) {
+    forms::ShowMessage(kImageTooLargeBox);
+    return;
+  }
   scope.AllocateBankHalves();
   // An empty file loads nothing: the sum is then that of a blank bank.
-  if (!LoadAndSumNextBank()) gFlashRun.BinChecksum = kBlankBankSum;
+  if (*size == 0) {
+    gFlashRun.BinChecksum = kBlankBankSum;
+  } else {
+    LoadAndSumBank(std::min(*size, BankSize));
+  }
   Lbl_BIN_check->SetCaption(Decimal(gFlashRun.BinChecksum));
 }
 

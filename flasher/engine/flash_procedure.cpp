@@ -1,11 +1,14 @@
 #include "flasher/engine/flash_procedure.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_scope.h"
 #include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/image_size.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "protocol/ec_channel.h"
 #include "protocol/kbc8042.h"
@@ -52,19 +55,17 @@ std::wstring Hex(const char* format, uint32_t value) {
   return std::wstring(buffer, buffer + std::strlen(buffer));
 }
 
-uint32_t TakeImageSize() {
-  std::fseek(gFlashRun.ImageFile, 0, SEEK_END);
-  const long size = std::ftell(gFlashRun.ImageFile);
-  std::fseek(gFlashRun.ImageFile, 0, SEEK_SET);
-  return size < 0 ? 0 : static_cast<uint32_t>(size);
-}
-
 uint16_t SectorCount(uint32_t imageSize) {
   const auto count = static_cast<uint16_t>(imageSize / 4096);
   return uint32_t{count} * 4096 < imageSize ? static_cast<uint16_t>(count + 1) : count;
 }
 
-size_t ReadHalf(uint8_t* half) { return std::fread(half, 1, HalfSize, gFlashRun.ImageFile); }
+// Reads up to `wanted` bytes into the half and fills the rest with 0xFF; the bytes read.
+size_t LoadHalf(uint8_t* half, uint32_t wanted) {
+  const size_t read = std::fread(half, 1, wanted, gFlashRun.ImageFile);
+  std::memset(half + read, 0xFF, HalfSize - read);
+  return read;
+}
 
 // Once the EC has accepted flash mode, the end command goes out exactly once, on every
 // way out, unless the EC no longer answers.
@@ -85,9 +86,10 @@ class FlashModeExit {
 };
 
 // The share of the image programmed so far, in percent (over 100 after an odd image on a
-// chip that programs pairs).
+// chip that programs pairs); all of an empty image counts as programmed.
 void ShowProgrammedShare(FlashRunWindow& window) {
-  window.SetProgress(static_cast<int>(uint64_t{gFlashRun.ProgrammedBytes} * 100 / gFlashRun.ImageSize));
+  const uint32_t size = gFlashRun.ImageSize;
+  window.SetProgress(size == 0 ? 100 : static_cast<int>(uint64_t{gFlashRun.ProgrammedBytes} * 100 / size));
 }
 
 // The status line for a time-out, if one happened.
@@ -134,15 +136,16 @@ bool FlashBank(FlashRunWindow& window, uint8_t bank, FlashModeExit& exit) {
   return verified;
 }
 
-// Sums, counts and time-outs start from nothing; the image's size is taken once.
-void StartRunState() {
+// Sums, counts and time-outs start from nothing; the image's size is the one taken at
+// the start.
+void StartRunState(uint32_t imageSize) {
   gFlashRun.RomChecksum = 0;
   gFlashRun.BinChecksum = 0;
   gFlashRun.BanksLoaded = 0;
   gEcChannel.ByteWaitTimedOut = false;
   gSpiFlash.StatusPollTimedOut = false;
-  gFlashRun.ImageSize = TakeImageSize();
-  gFlashRun.ImageSectorCount = SectorCount(gFlashRun.ImageSize);
+  gFlashRun.ImageSize = imageSize;
+  gFlashRun.ImageSectorCount = SectorCount(imageSize);
   gFlashRun.ProgrammedBytes = 0;
 }
 
@@ -150,12 +153,6 @@ enum class RunOutcome { Refused, Failed, Verified };
 
 // The image bank by bank, from the handshake on; stops at the first bank that fails.
 RunOutcome FlashWholeImage(FlashRunWindow& window, FlashModeExit& exit) {
-  // Bank numbers are the top address byte: an image beyond 256 banks would wrap onto
-  // bank 0, so it is refused before the EC is asked for anything.
-  if (gFlashRun.ImageSize > MaxImageSize) {
-    Show(window, ImageTooLargeText, kOwnNotice);
-    return RunOutcome::Failed;
-  }
   EcDrainOutput();
   uint8_t answer = 0;
   if (!EnterFlashMode(&answer)) {
@@ -168,57 +165,64 @@ RunOutcome FlashWholeImage(FlashRunWindow& window, FlashModeExit& exit) {
 
   SpiIdentify();
   if (ReportTimeout(window)) return RunOutcome::Failed;
-  bool flashedABank = false;
-  while (LoadAndSumNextBank()) {
-    const auto bank = static_cast<uint8_t>(gFlashRun.BanksLoaded - 1);
+  // The size taken at the start bounds the run: a file that grew since is read only that
+  // far, and one that shrank ends the run once flash mode has ended.
+  const uint32_t bankCount = (gFlashRun.ImageSize + BankSize - 1) / BankSize;
+  for (uint32_t bank = 0; bank < bankCount; ++bank) {
+    if (!LoadAndSumBank(std::min(BankSize, gFlashRun.ImageSize - bank * BankSize))) {
+      exit.Send();
+      Show(window, ImageReadFailedText, kOwnNotice);
+      return RunOutcome::Failed;
+    }
     window.RepaintWindow();
     if (bank == 1) {
       window.RepaintWindow();
       window.Pause(kSecondBankPauseMs);
       Show(window, L"Continue to Flash 64K Page2....", kContinueStep);
     }
-    if (!FlashBank(window, bank, exit)) return RunOutcome::Failed;
-    flashedABank = true;
+    if (!FlashBank(window, static_cast<uint8_t>(bank), exit)) return RunOutcome::Failed;
   }
-  // An image that yielded no bank has nothing verified.
-  return flashedABank ? RunOutcome::Verified : RunOutcome::Failed;
+  // An empty image has nothing verified.
+  return bankCount > 0 ? RunOutcome::Verified : RunOutcome::Failed;
+}
+
+uint8_t ShowRunFailed(FlashRunWindow& window) {
+  Show(window, L"Verify Fail!!", kRunFailed);
+  return 0;
 }
 
 }  // namespace
 
-bool LoadAndSumNextBank() {
-  uint8_t* half0 = gFlashRun.FlashImage[0].get();
-  uint8_t* half1 = gFlashRun.FlashImage[1].get();
-  const size_t read0 = ReadHalf(half0);
-  if (read0 == 0) return false;
+bool LoadAndSumBank(uint32_t length) {
+  const uint32_t wanted0 = std::min(length, HalfSize);
+  const size_t read0 = LoadHalf(gFlashRun.FlashImage[0].get(), wanted0);
+  // A short first half is where the file ends: the second half is all fill.
+  const size_t read1 = LoadHalf(gFlashRun.FlashImage[1].get(), read0 == wanted0 ? length - wanted0 : 0);
   ++gFlashRun.BanksLoaded;
-  if (read0 == HalfSize) {
-    const size_t read1 = ReadHalf(half1);
-    std::memset(half1 + read1, 0xFF, HalfSize - read1);
-  } else {
-    std::memset(half0 + read0, 0xFF, HalfSize - read0);
-    std::memset(half1, 0xFF, HalfSize);
-  }
   for (const auto& half : gFlashRun.FlashImage) {
     for (uint32_t i = 0; i < HalfSize; ++i) gFlashRun.BinChecksum += half[i];
   }
-  return true;
+  return read0 + read1 == length;
 }
 
 uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand) {
   FlashRunScope scope;
+  // A size that cannot be taken, or one beyond 256 banks (bank numbers are the top address
+  // byte and would wrap onto bank 0), is refused before the keyboard or the EC is touched.
+  const std::optional<uint32_t> imageSize = FlashableImageSize(gFlashRun.ImageFile);
+  StartRunState(imageSize.value_or(0));
+  if (!imageSize) {
+    Show(window, ImageTooLargeText, kOwnNotice);
+    return ShowRunFailed(window);
+  }
   scope.TurnKeyboardOff();
-  StartRunState();
   scope.AllocateBankHalves();
   FlashModeExit exit(flashEndCommand);
   const RunOutcome outcome = FlashWholeImage(window, exit);
   // A refused handshake ends on its own status line: flash mode was never entered.
   if (outcome == RunOutcome::Refused) return 0;
   exit.Send();  // also after an image that yielded no bank
-  if (outcome == RunOutcome::Failed) {
-    Show(window, L"Verify Fail!!", kRunFailed);
-    return 0;
-  }
+  if (outcome == RunOutcome::Failed) return ShowRunFailed(window);
   Show(window, L"Verify OK!!", kRunSucceeded);
   if (gFlashRun.BinChecksum == gFlashRun.RomChecksum) {
     Show(window, L"CheckSum OK!!", kChecksumOk);

@@ -22,18 +22,17 @@ class FlashRunWindow {
   virtual void Pause(uint32_t ms) = 0;
 };
 
-// A 24-bit flash address reaches 256 banks of 64 KB.
-constexpr uint32_t MaxImageSize = 256u * 0x10000u;
-
 // Status texts of a run that are ours rather than the EC's.
 constexpr const wchar_t* ImageTooLargeText = L"Bin file larger than 16MB, not flashed!!";
+constexpr const wchar_t* ImageReadFailedText = L"Can't read Bin file!!";
 constexpr const wchar_t* EcTimeoutText = L"EC not answering (time-out)!!";
 constexpr const wchar_t* FlashBusyTimeoutText = L"Flash stays busy (time-out)!!";
 
-// Reads the next 64 KB bank of ImageFile into FlashImage, the part past the end of the
-// file filled with 0xFF, and adds its bytes to BinChecksum; false, adding nothing, when
-// the file has no more bytes.
-bool LoadAndSumNextBank();
+// Reads the next `length` bytes (at most a bank) of ImageFile into FlashImage, the rest of
+// the bank filled with 0xFF, counts the bank and adds its bytes to BinChecksum; false when
+// the file gave fewer bytes (their place is filled too).
+bool LoadAndSumBank(uint32_t length);
 
-// Flashes ImageFile (opened by the caller); 1 when every bank verified, else 0.
+// Flashes ImageFile (opened by the caller) up to the length it had at the start; 1 when
+// every bank verified, else 0.
 uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand);

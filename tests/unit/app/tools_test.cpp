@@ -145,6 +145,32 @@ TEST_F(ToolsTest, ToolsWithoutAFileSayItAndChangeNothing) {
   EXPECT_EQ(form().Lbl_BIN_check->Caption(), L"0000");
 }
 
+TEST_F(ToolsTest, OversizedImageIsRefusedByLoadAndFileChecksum) {
+  Boot();
+  WriteFile("small.bin", MakeImage(100));
+  WriteFile("huge.bin", "");
+  std::filesystem::resize_file("huge.bin", (uint64_t{2} << 30) + (1 << 20));  // sparse, past 2 GB
+  backend.AnswerOpenDialog(ImagePath("small.bin"));
+  backend.Click(*form().Btn_loadFILE);
+  form().Lbl_status->SetCaption(L"Verify Fail!!");
+  form().ProgressBar1->SetPosition(76);
+  form().Lbl_Process->SetCaption(L"76");
+  TakeTrace();
+
+  backend.AnswerOpenDialog(ImagePath("huge.bin"));
+  backend.Click(*form().Btn_loadFILE);
+  EXPECT_EQ(form().Lbl_FilePath->Caption(), ImagePath("small.bin"));
+  EXPECT_EQ(form().Lbl_status->Caption(), L"Verify Fail!!");
+  EXPECT_EQ(form().ProgressBar1->Position(), 76);
+  EXPECT_EQ(form().Lbl_Process->Caption(), L"76");
+
+  form().Lbl_FilePath->SetCaption(ImagePath("huge.bin"));  // the file grew after it was chosen
+  backend.Click(*form().Btn_get_checksun_BIN);
+  EXPECT_EQ(form().Lbl_BIN_check->Caption(), L"0000");
+  EXPECT_EQ(MessageBoxTexts(), (std::vector<std::wstring>{L"Bin file larger than 16MB!!", L"Bin file larger than 16MB!!"}));
+  EXPECT_TRUE(TakeTrace().empty());
+}
+
 TEST_F(ToolsTest, FlashChecksumWhenTheEcRefusesFlashMode) {
   sim::NotebookConfig config;
   config.faults.ackOverride = 0x00;

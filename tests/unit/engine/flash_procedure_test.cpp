@@ -2,7 +2,12 @@
 // order, and what the flash, the keyboard and the EC are left with.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +15,7 @@
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/image_size.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "protocol/spi_nor.h"
 #include "tests/unit/sample_image.h"
@@ -21,23 +27,30 @@ constexpr uint8_t kEndCommand = 0xFE;
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-// Records what the window was asked to show, one entry per visible change.
+// Records what the window was asked to show, one entry per visible change; onEvent sees
+// each entry as it happens, in the middle of the run.
 class RecordingWindow : public FlashRunWindow {
  public:
   std::vector<std::string> events;
   std::string checksum;
+  std::function<void(const std::string&)> onEvent;
 
   void SetStatusCaption(const std::wstring& text) override { caption_ = Narrow(text); }
-  void RepaintStatusLabel() override { events.push_back("label:" + caption_); }
-  void AppendStatusLine() override { events.push_back("memo:" + caption_); }
-  void SetProgress(int position) override { events.push_back("progress:" + std::to_string(position)); }
-  void ShowPercent(const std::wstring& text) override { events.push_back("percent:" + Narrow(text)); }
-  void RepaintWindow() override { events.push_back("window"); }
+  void RepaintStatusLabel() override { Record("label:" + caption_); }
+  void AppendStatusLine() override { Record("memo:" + caption_); }
+  void SetProgress(int position) override { Record("progress:" + std::to_string(position)); }
+  void ShowPercent(const std::wstring& text) override { Record("percent:" + Narrow(text)); }
+  void RepaintWindow() override { Record("window"); }
   void ShowChecksum(const std::wstring& text) override { checksum = Narrow(text); }
-  void ShowEcVersion() override { events.push_back("version"); }
-  void Pause(uint32_t ms) override { events.push_back("pause:" + std::to_string(ms)); }
+  void ShowEcVersion() override { Record("version"); }
+  void Pause(uint32_t ms) override { Record("pause:" + std::to_string(ms)); }
 
  private:
+  void Record(const std::string& event) {
+    events.push_back(event);
+    if (onEvent) onEvent(event);
+  }
+
   std::string caption_;
 };
 
@@ -99,10 +112,17 @@ std::string Joined(const std::vector<std::string>& events) {
   return text;
 }
 
+// One file per test: ctest runs the tests side by side.
+std::string TestImagePath() {
+  const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+  return (std::filesystem::temp_directory_path() / ("kf-" + test + ".bin")).string();
+}
+
 class FlashProcedureTest : public EngineTest {
  protected:
   void TearDown() override {
     if (gFlashRun.ImageFile) std::fclose(gFlashRun.ImageFile);
+    std::filesystem::remove(imagePath);
     EngineTest::TearDown();
   }
 
@@ -118,6 +138,13 @@ class FlashProcedureTest : public EngineTest {
     gFlashRun.ImageFile = std::tmpfile();
     if (!image.empty()) std::fwrite(image.data(), 1, image.size(), gFlashRun.ImageFile);
     std::rewind(gFlashRun.ImageFile);
+  }
+
+  // The image as a named file, which a test can resize while the run reads it.
+  void OpenImageFile(const std::vector<uint8_t>& image) {
+    std::ofstream(imagePath, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
+    gFlashRun.ImageFile = std::fopen(imagePath.c_str(), "rb");
+    ASSERT_NE(gFlashRun.ImageFile, nullptr);
   }
 
   uint8_t Run() {
@@ -146,6 +173,7 @@ class FlashProcedureTest : public EngineTest {
 
   RecordingWindow window;
   std::string console;
+  const std::string imagePath = TestImagePath();
 };
 
 TEST_F(FlashProcedureTest, StatusTextsOfOneTwoAndThreeBankRuns) {
@@ -261,24 +289,94 @@ TEST_F(FlashProcedureTest, EmptyImageStillIdentifiesAndLeavesFlashMode) {
   ExpectMachineReleased("empty image");
 }
 
-TEST_F(FlashProcedureTest, ImageBeyondSixteenMegabytesIsRefusedBeforeTheEcIsAsked) {
-  BootMachine({});
-  Notebook().EnableTrace(true);
-  gFlashRun.ImageFile = std::tmpfile();
-  std::fseek(gFlashRun.ImageFile, MaxImageSize, SEEK_SET);
-  std::fputc(0x00, gFlashRun.ImageFile);
-  std::rewind(gFlashRun.ImageFile);
-  EXPECT_EQ(Run(), 0);
-  std::vector<std::string> expected;
-  Append(&expected, Row{"Bin file larger than 16MB, not flashed!!", kAtEnd, -1, nullptr, 50});
-  Append(&expected, kVerifyFail);
-  EXPECT_EQ(Joined(window.events), Joined(expected));
-  for (const sim::PortEvent& e : Notebook().Trace()) {
-    EXPECT_TRUE(e.port == 0x64 || e.port == 0x60) << "only the keyboard controller is touched";
+// A pipe has no length to take.
+std::FILE* PipeHolding(const std::vector<uint8_t>& bytes) {
+  int ends[2];
+  if (pipe(ends) != 0) return nullptr;
+  const bool written = write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  close(ends[1]);
+  return written ? fdopen(ends[0], "rb") : nullptr;
+}
+
+std::FILE* FileBeyondSixteenMegabytes() {
+  std::FILE* file = std::tmpfile();
+  std::fseek(file, MaxImageSize, SEEK_SET);
+  std::fputc(0x00, file);
+  std::rewind(file);
+  return file;
+}
+
+TEST_F(FlashProcedureTest, ImageWhoseSizeIsRefusedLeavesTheKeyboardAndTheEcAlone) {
+  struct Case {
+    const char* name;
+    std::function<std::FILE*()> open;
+  };
+  const Case cases[] = {
+      {"beyond 16 MB", FileBeyondSixteenMegabytes},
+      {"size cannot be taken", [] { return PipeHolding(SampleImage(1000)); }},
+  };
+  for (const Case& c : cases) {
+    window = RecordingWindow{};
+    BootMachine({});
+    Notebook().EnableTrace(true);
+    gFlashRun.ImageFile = c.open();
+    ASSERT_NE(gFlashRun.ImageFile, nullptr) << c.name;
+    EXPECT_EQ(Run(), 0) << c.name;
+    std::vector<std::string> expected;
+    Append(&expected, Row{"Bin file larger than 16MB, not flashed!!", kAtEnd, -1, nullptr, 50});
+    Append(&expected, kVerifyFail);
+    EXPECT_EQ(Joined(window.events), Joined(expected)) << c.name;
+    EXPECT_TRUE(Notebook().Trace().empty()) << c.name << ": neither the 8042 nor the EC is touched";
+    ExpectMachineReleased(c.name);
+    EXPECT_EQ(std::count(Notebook().Flash().begin(), Notebook().Flash().end(), 0x5A),
+              static_cast<long>(Notebook().Flash().size()))
+        << c.name;
+    std::fclose(gFlashRun.ImageFile);
+    gFlashRun.ImageFile = nullptr;
   }
-  ExpectMachineReleased("oversized image");
-  EXPECT_EQ(std::count(Notebook().Flash().begin(), Notebook().Flash().end(), 0x5A),
-            static_cast<long>(Notebook().Flash().size()));
+}
+
+TEST_F(FlashProcedureTest, ImageThatShrinksDuringTheRunEndsItAfterFlashModeHasEnded) {
+  BootMachine({});
+  const std::vector<uint8_t> image = SampleImage(3 * BankSize);
+  OpenImageFile(image);
+  bool inFlashModeAtTheText = true;
+  window.onEvent = [&](const std::string& event) {
+    if (event == "window" && gFlashRun.BanksLoaded == 1) std::filesystem::resize_file(imagePath, BankSize + 100);
+    if (event == "memo:Can't read Bin file!!") inFlashModeAtTheText = Notebook().InFlashMode();
+  };
+  EXPECT_EQ(Run(), 0);
+  EXPECT_FALSE(inFlashModeAtTheText) << "the end command goes out before the text";
+  std::vector<std::string> expected;
+  Append(&expected, Row{"Can't read Bin file!!", kAtEnd, -1, nullptr, 50});
+  Append(&expected, kVerifyFail);
+  ASSERT_GE(window.events.size(), expected.size());
+  EXPECT_EQ(Joined(std::vector<std::string>(window.events.end() - static_cast<long>(expected.size()), window.events.end())),
+            Joined(expected));
+  EXPECT_EQ(std::count(window.events.begin(), window.events.end(), "memo:Start Block...."), 1)
+      << "the short bank is never erased";
+  ExpectFlashHolds(std::vector<uint8_t>(image.begin(), image.begin() + BankSize), "the bank read in full");
+  EXPECT_EQ(std::count(Notebook().Flash().begin() + BankSize, Notebook().Flash().end(), 0x5A),
+            static_cast<long>(Notebook().Flash().size() - BankSize));
+  ExpectMachineReleased("shrunk image");
+}
+
+TEST_F(FlashProcedureTest, ImageThatGrowsDuringTheRunIsFlashedAsItWasAtTheStart) {
+  BootMachine({});
+  const std::vector<uint8_t> image = SampleImage(BankSize + 100);
+  OpenImageFile(image);
+  window.onEvent = [&](const std::string& event) {
+    if (event == "window" && gFlashRun.BanksLoaded == 1) {
+      std::ofstream(imagePath, std::ios::binary | std::ios::app) << std::string(2 * BankSize, '\x00');
+    }
+  };
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(gFlashRun.BanksLoaded, 2);
+  ExpectFlashHolds(image, "grown image");
+  EXPECT_EQ(std::count(Notebook().Flash().begin() + 2 * BankSize, Notebook().Flash().end(), 0x5A),
+            static_cast<long>(Notebook().Flash().size() - 2 * BankSize))
+      << "nothing past the banks of the image at the start";
+  ExpectMachineReleased("grown image");
 }
 
 TEST_F(FlashProcedureTest, EcThatStopsAnsweringEndsTheRunWithOneTimeoutLine) {
