@@ -50,8 +50,10 @@ void EcHostInterface::Answer(uint8_t value, uint64_t atUs) {
   pendingAnswerAtUs_ = atUs;
 }
 
+// The EC firmware puts its answer into the output buffer only once the host has read the
+// byte before it: a host that never drained a stale byte takes that one for the answer.
 void EcHostInterface::DeliverPendingAnswer(uint64_t nowUs) {
-  if (!answerPending_ || nowUs < pendingAnswerAtUs_) return;
+  if (!answerPending_ || nowUs < pendingAnswerAtUs_ || outputFull_) return;
   answerPending_ = false;
   data_ = pendingAnswer_;
   outputFull_ = true;

@@ -211,6 +211,10 @@ const KeyRule kRules[] = {
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetNumber(v, 0xFF, &m->notebook.faults.ackOverride, e);
      }},
+    {"stale-output-byte",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetNumber(v, 0xFF, &m->notebook.faults.staleOutputByte, e);
+     }},
     {"ack-delay-us",
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetNumber(v, UINT32_MAX, &m->notebook.faults.ackDelayUs, e);

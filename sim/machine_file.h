@@ -35,7 +35,8 @@
 //   bios-model-code=KR2K            four characters, bytes 8 to 11
 //   ec-firmware-version=1610        a 32-bit signed integer
 // Faults (see Faults in notebook.h):
-//   no-ec=1  ack-override=0x55  ack-delay-us=400000  ec-stops-after-command-writes=100
+//   no-ec=1  ack-override=0x55  stale-output-byte=0x55  ack-delay-us=400000
+//   ec-stops-after-command-writes=100
 //   stuck-bit-address=0x1234  stuck-bit-mask=0x01  unerasable-bank=2  flash-stays-busy=1
 //   kbc-stuck=1  no-acpi-ec=1
 // Numbers are decimal or hexadecimal after "0x"; switches are 0/1, true/false or yes/no.

@@ -35,6 +35,8 @@ std::vector<ChipModel> AllChipModels();
 struct Faults {
   bool noEc = false;                 // EC ports (channel and ACPI) read 0xFF and ignore writes
   int ackOverride = -1;              // 0..255: the EC answers 0xDC with this byte
+  int staleOutputByte = -1;          // 0..255: the channel's output buffer holds this byte,
+                                     // unread, when the machine starts
   uint32_t ackDelayUs = 0;           // the answer to 0xDC appears this late
   int ecStopsAfterCommandWrites = -1;  // after N channel command writes the EC never clears IBF,
                                        // on the ACPI ports either

@@ -241,6 +241,20 @@ TEST_F(FlashProcedureTest, RefusedHandshakeShowsTheByteAndNothingElse) {
   ExpectMachineReleased("refused handshake");
 }
 
+// A byte the EC left unread before the run would otherwise be taken for its answer to the
+// handshake.
+TEST_F(FlashProcedureTest, StaleByteInTheEcOutputIsDroppedBeforeTheHandshake) {
+  sim::NotebookConfig config;
+  config.faults.staleOutputByte = 0x55;
+  BootMachine(config);
+  const std::vector<uint8_t> image = SampleImage(BankSize);
+  OpenImage(image);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Joined(window.events), Joined(SuccessfulRun({100})));
+  ExpectFlashHolds(image, "after a stale byte");
+  ExpectMachineReleased("after a stale byte");
+}
+
 TEST_F(FlashProcedureTest, BlankCheckFailureInTheFirstBankStopsTheRun) {
   sim::NotebookConfig config;
   config.chip = sim::ChipModel::MacronixPage;

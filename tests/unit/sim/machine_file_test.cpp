@@ -27,6 +27,7 @@ TEST(MachineFile, EveryKeyReachesTheConfiguration) {
       "instant-flash=1\n"
       "no-ec=yes\n"
       "ack-override=0x55\n"
+      "stale-output-byte=0xAA\n"
       "ack-delay-us=400000\n"
       "ec-stops-after-command-writes=12\n"
       "stuck-bit-address=0x1234\n"
@@ -48,6 +49,7 @@ TEST(MachineFile, EveryKeyReachesTheConfiguration) {
   EXPECT_TRUE(c.instantFlash);
   EXPECT_TRUE(c.faults.noEc);
   EXPECT_EQ(c.faults.ackOverride, 0x55);
+  EXPECT_EQ(c.faults.staleOutputByte, 0xAA);
   EXPECT_EQ(c.faults.ackDelayUs, 400000u);
   EXPECT_EQ(c.faults.ecStopsAfterCommandWrites, 12);
   EXPECT_EQ(c.faults.stuckBitAddress, 0x1234);
