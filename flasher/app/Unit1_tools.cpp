@@ -16,7 +16,6 @@
 #include "flasher/engine/spi_flash_ops.h"
 #include "platform/forms/message_box.h"
 #include "protocol/ec_channel.h"
-#include "protocol/kbc8042.h"
 
 namespace {
 

@@ -10,8 +10,6 @@
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/image_size.h"
 #include "flasher/engine/spi_flash_ops.h"
-#include "protocol/ec_channel.h"
-#include "protocol/kbc8042.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "protocol/kbc8042.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/keyboard_gate.h"
+#include "protocol/kbc8042.h"
 
 FlashRunScope::~FlashRunScope() {
   if (keyboardOff_) KbcSendCommand(KbcCmdEnableKeyboard);
