@@ -13,7 +13,7 @@ EcChannel::EcChannel(const NotebookConfig& config, SpiChip* chip, EcFirmwareStat
       flashEndCommand_(config.flashEndCommand),
       host_("ec", firmware, log) {
   if (stopsAfterCommandWrites_ == 0) host_.Halt();
-  if (config.faults.staleOutputByte >= 0) host_.Answer(static_cast<uint8_t>(config.faults.staleOutputByte), 0);
+  if (config.faults.staleOutputByte >= 0) host_.LeaveUnread(static_cast<uint8_t>(config.faults.staleOutputByte));
 }
 
 uint8_t EcChannel::ReadStatus(uint64_t nowUs) { return host_.ReadStatus(nowUs); }

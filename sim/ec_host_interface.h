@@ -38,6 +38,11 @@ class EcHostInterface {
 
   // Puts a byte into the output buffer at the given time.
   void Answer(uint8_t value, uint64_t atUs);
+  // A byte the host has not read sits in the output buffer now.
+  void LeaveUnread(uint8_t value) {
+    data_ = value;
+    outputFull_ = true;
+  }
 
   bool Halted() const { return firmware_.halted; }
   void Halt() { firmware_.halted = true; }
