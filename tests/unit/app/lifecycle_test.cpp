@@ -9,14 +9,9 @@
 #include <iterator>
 
 #include "app_fixture.h"
-#include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/settings_file.h"
-#include "flasher/app/super_io_config.h"
-#include "flasher/engine/ec_flash_channel.h"
-#include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/port_access.h"
 #include "flasher/engine/port_library_image.h"
-#include "flasher/engine/spi_flash_ops.h"
 #include "platform/forms/application.h"
 #include "platform/os/clock.h"
 #include "platform/os/process_exit.h"
@@ -37,11 +32,6 @@ class LifecycleTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     os::UseVirtualClock(false);
-    gPortAccess = PortAccessState{};
-    gEcChannel = EcChannelState{};
-    gSpiFlash = SpiFlashState{};
-    gFlashRun = FlashRunState{};
-    gSuperIo = SuperIoState{};
     std::ifstream library(KF_SIM_PORT_LIBRARY, std::ios::binary);
     RegisterCarriedPortLibrary({std::istreambuf_iterator<char>(library), {}});
     std::filesystem::create_directory("system32");
