@@ -17,7 +17,6 @@ class BoundNotebook {
 
   sim::Notebook& operator*() { return notebook_; }
   sim::Notebook* operator->() { return &notebook_; }
-  const sim::Notebook& operator*() const { return notebook_; }
 
  private:
   sim::Notebook notebook_;
