@@ -25,7 +25,7 @@ void RunOperation(benchmark::State& state, sim::ChipModel model, Operation opera
     SpiEraseBank(0, 0, 0);
     gFlashRun.ProgrammedBytes = 0;
     if (operation == Operation::Verify) SpiProgramBank(program, 0, 0, 0);
-    const uint64_t before = Accesses(*notebook);
+    const uint64_t before = Accesses(**notebook);
     state.ResumeTiming();
     switch (operation) {
       case Operation::Program:
@@ -41,7 +41,7 @@ void RunOperation(benchmark::State& state, sim::ChipModel model, Operation opera
         benchmark::DoNotOptimize(SpiReadChecksum(0, 0, 0));
         break;
     }
-    accesses += Accesses(*notebook) - before;
+    accesses += Accesses(**notebook) - before;
   }
   const double perByte = static_cast<double>(accesses) / static_cast<double>(state.iterations()) / BankSize;
   const double floor = operation == Operation::Program ? kSendFloorPerByte : kReadFloorPerByte;

@@ -7,22 +7,16 @@
 
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
-#include "flasher/engine/port_access.h"
 #include "flasher/engine/spi_flash_ops.h"
-#include "platform/os/clock.h"
-#include "sim/port_bridge.h"
+#include "tests/support/engine_state.h"
 
 namespace bench {
 
-std::unique_ptr<sim::Notebook> BootIdentified(sim::ChipModel model) {
-  os::UseVirtualClock(true);
+std::unique_ptr<testsupport::BoundNotebook> BootIdentified(sim::ChipModel model) {
+  testsupport::ResetEngineState();
   sim::NotebookConfig config;
   config.chip = model;
-  auto notebook = std::make_unique<sim::Notebook>(config);
-  sim::AttachNotebook(notebook.get());
-  AttachPortEntryPoints(&SimInp32, &SimOut32, &SimIsInpOutDriverOpen);
-  gEcChannel = EcChannelState{};
-  gSpiFlash = SpiFlashState{};
+  auto notebook = std::make_unique<testsupport::BoundNotebook>(config);
   uint8_t answer = 0;
   EnterFlashMode(&answer);
   SpiIdentify();

@@ -3,15 +3,16 @@
 #include <memory>
 
 #include "sim/notebook.h"
+#include "tests/support/bound_notebook.h"
 
 namespace bench {
 
 constexpr double kSendFloorPerByte = 6.0;  // 4 status reads, 2 command writes
 constexpr double kReadFloorPerByte = 5.0;  // 3 status reads, 1 command write, 1 data read
 
-// Builds a notebook with the chip, binds the engine to it on the virtual clock, puts the
-// EC into flash mode and identifies the chip.
-std::unique_ptr<sim::Notebook> BootIdentified(sim::ChipModel model);
+// Builds a notebook with the chip, binds the engine to it, puts the EC into flash mode and
+// identifies the chip.
+std::unique_ptr<testsupport::BoundNotebook> BootIdentified(sim::ChipModel model);
 
 // One bank of pseudo-random image bytes in FlashImage; ImageSize one bank.
 void LoadRandomBank();

@@ -10,11 +10,9 @@
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_state.h"
-#include "flasher/engine/port_access.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "heap_peak.h"
-#include "platform/os/clock.h"
-#include "sim/port_bridge.h"
+#include "tests/support/engine_state.h"
 
 namespace bench {
 namespace {
@@ -51,14 +49,11 @@ std::FILE* ImageFile(uint32_t size) {
 }
 
 void FlashRun(benchmark::State& state, sim::ChipModel model, uint32_t imageSize) {
-  os::UseVirtualClock(true);
+  testsupport::ResetEngineState();
   sim::NotebookConfig config;
   config.chip = model;
   config.flashSize = std::max<uint32_t>(imageSize, 0x100000);
-  sim::Notebook notebook(config);
-  sim::AttachNotebook(&notebook);
-  AttachPortEntryPoints(&SimInp32, &SimOut32, &SimIsInpOutDriverOpen);
-  gFlashRun = FlashRunState{};
+  testsupport::BoundNotebook notebook(config);
   gFlashRun.ImageFile = ImageFile(imageSize);
   UnseenWindow window;
   SilencedStdout silenced;
@@ -66,14 +61,13 @@ void FlashRun(benchmark::State& state, sim::ChipModel model, uint32_t imageSize)
   size_t heapPeak = 0;
   bool passed = true;
   for (auto _ : state) {
-    const uint64_t before = Accesses(notebook);
+    const uint64_t before = Accesses(*notebook);
     ResetHeapPeak();
     passed &= RunFlashProcedure(window, config.flashEndCommand) == 1;
     heapPeak = std::max(heapPeak, HeapPeakSinceReset());
-    accesses += Accesses(notebook) - before;
+    accesses += Accesses(*notebook) - before;
   }
   std::fclose(gFlashRun.ImageFile);
-  sim::AttachNotebook(nullptr);
   if (!passed) state.SkipWithError("a run failed");
   const double perByte = static_cast<double>(accesses) / static_cast<double>(state.iterations()) / imageSize;
   state.counters["accesses/byte"] = perByte;

@@ -17,7 +17,7 @@ BENCHMARK(PortReadThroughEntryPoints);
 
 void PortReadDirectSimulatorCall(benchmark::State& state) {
   auto notebook = BootIdentified(sim::ChipModel::GenericJedec);
-  for (auto _ : state) benchmark::DoNotOptimize(notebook->In(DefaultStatusPort));
+  for (auto _ : state) benchmark::DoNotOptimize((*notebook)->In(DefaultStatusPort));
 }
 BENCHMARK(PortReadDirectSimulatorCall);
 

@@ -4,9 +4,12 @@
 #include <iterator>
 #include <sstream>
 
+#include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/settings_file.h"
+#include "flasher/app/super_io_config.h"
 #include "platform/forms/application.h"
 #include "platform/os/process_exit.h"
+#include "tests/support/engine_state.h"
 
 namespace {
 // The window as the program builds it, minus the start-up work of its creation handler.
@@ -28,6 +31,9 @@ void AppTest::NewWindow() {
 
 void AppTest::SetUp() {
   os::InterceptOrderlyExit(true);
+  testsupport::ResetEngineState();
+  gSuperIo = SuperIoState{};
+  gSettingPage = SettingPageState{};
   previousDirectory_ = std::filesystem::current_path();
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   directory_ = std::filesystem::temp_directory_path() /

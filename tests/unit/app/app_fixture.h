@@ -1,7 +1,8 @@
 #pragma once
 // Each test gets a fresh form layer on the headless backend, Form1 created as the program
 // creates it (without its start-up handler, which the start-up tests run themselves),
-// fresh settings-module state, and its own empty current directory.
+// the process-global state of the engine and the application as a new process has it,
+// and its own empty current directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,39 +1,23 @@
 #include "app_sim_fixture.h"
 
-#include "flasher/app/Unit1_setting_page.h"
-#include "flasher/app/super_io_config.h"
-#include "flasher/engine/ec_flash_channel.h"
-#include "flasher/engine/flash_run_state.h"
-#include "flasher/engine/port_access.h"
-#include "flasher/engine/spi_flash_ops.h"
 #include "platform/os/clock.h"
-#include "sim/port_bridge.h"
+#include "tests/support/engine_state.h"
 
 void AppOnSimulatorTest::SetUp() {
   os::UseVirtualClock(true);
-  gPortAccess = PortAccessState{};
-  gEcChannel = EcChannelState{};
-  gSpiFlash = SpiFlashState{};
-  gFlashRun = FlashRunState{};
-  gSuperIo = SuperIoState{};
-  gSettingPage = SettingPageState{};
   AppTest::SetUp();
 }
 
 void AppOnSimulatorTest::TearDown() {
   AppTest::TearDown();
-  sim::AttachNotebook(nullptr);
-  gPortAccess = PortAccessState{};
-  gFlashRun = FlashRunState{};
   notebook_.reset();
+  testsupport::ResetEngineState();
 }
 
 sim::Notebook& AppOnSimulatorTest::Boot(const sim::NotebookConfig& config) {
-  notebook_ = std::make_unique<sim::Notebook>(config);
-  notebook_->EnableTrace(true);
-  sim::AttachNotebook(notebook_.get());
-  AttachPortEntryPoints(&SimInp32, &SimOut32, &SimIsInpOutDriverOpen);
-  return *notebook_;
+  notebook_ = std::make_unique<testsupport::BoundNotebook>(config);
+  Notebook().EnableTrace(true);
+  return Notebook();
 }
 
 sim::Notebook& AppOnSimulatorTest::BootEcSpaceVersionUntilTheEcStops(int commandWrites) {
@@ -46,12 +30,12 @@ sim::Notebook& AppOnSimulatorTest::BootEcSpaceVersionUntilTheEcStops(int command
   Form1->UiSettings.FwVersionShow = 1;
   Form1->UiSettings.ReadMethod = false;
   Form1->UiSettings.BramStartIndex = 0x30;
-  return *notebook_;
+  return Notebook();
 }
 
 std::vector<sim::PortEvent> AppOnSimulatorTest::TakeTrace() {
-  std::vector<sim::PortEvent> trace = notebook_->Trace();
-  notebook_->ClearTrace();
+  std::vector<sim::PortEvent> trace = Notebook().Trace();
+  Notebook().ClearTrace();
   return trace;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app_fixture.h"
 #include "sim/notebook.h"
+#include "tests/support/bound_notebook.h"
 
 class AppOnSimulatorTest : public AppTest {
  protected:
@@ -16,7 +17,7 @@ class AppOnSimulatorTest : public AppTest {
   // answering once it has taken the given number of command writes; the window reads its
   // version from there.
   sim::Notebook& BootEcSpaceVersionUntilTheEcStops(int commandWrites);
-  sim::Notebook& Notebook() { return *notebook_; }
+  sim::Notebook& Notebook() { return **notebook_; }
   // Port events since the last call.
   std::vector<sim::PortEvent> TakeTrace();
 
@@ -24,5 +25,5 @@ class AppOnSimulatorTest : public AppTest {
   std::vector<std::wstring> MessageBoxTexts() const;
 
  private:
-  std::unique_ptr<sim::Notebook> notebook_;
+  std::unique_ptr<testsupport::BoundNotebook> notebook_;
 };

@@ -9,14 +9,9 @@
 #include <iterator>
 
 #include "app_fixture.h"
-#include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/settings_file.h"
-#include "flasher/app/super_io_config.h"
-#include "flasher/engine/ec_flash_channel.h"
-#include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/port_access.h"
 #include "flasher/engine/port_library_image.h"
-#include "flasher/engine/spi_flash_ops.h"
 #include "platform/forms/application.h"
 #include "platform/os/clock.h"
 #include "platform/os/process_exit.h"
@@ -32,21 +27,18 @@ std::string Settings(int versionShow, bool autoFlash, bool warning, bool silent)
          "\r\nSilentRun=" + std::to_string(silent) + "\r\nBinName=R341\r\nEND";
 }
 
+constexpr const char* kMachine = "chip=macronix-page\nflash-file=flash.bin\nec-space=0x30 1 0x0A\n";
+
 class LifecycleTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
     os::UseVirtualClock(false);
-    gPortAccess = PortAccessState{};
-    gEcChannel = EcChannelState{};
-    gSpiFlash = SpiFlashState{};
-    gFlashRun = FlashRunState{};
-    gSuperIo = SuperIoState{};
     std::ifstream library(KF_SIM_PORT_LIBRARY, std::ios::binary);
     RegisterCarriedPortLibrary({std::istreambuf_iterator<char>(library), {}});
     std::filesystem::create_directory("system32");
     os::SetSystemDirectory(std::filesystem::absolute("system32").string());
-    WriteFile("notebook.machine", "chip=macronix-page\nflash-file=flash.bin\nec-space=0x30 1 0x0A\n");
+    WriteFile("notebook.machine", kMachine);
     setenv("KORRIN_SIM_MACHINE", std::filesystem::absolute("notebook.machine").c_str(), 1);
   }
   void TearDown() override {
@@ -97,6 +89,21 @@ TEST_F(LifecycleTest, SilentAutomaticFlashWarnsOnceThenReportsThroughItsFiles) {
   EXPECT_EQ(ReadFile("EC_version.txt"), "00000\r\n");
   EXPECT_EQ(ReadFile("flash.bin").substr(0, image.size()), image);
   EXPECT_EQ(ReadFile("system32/inpout32.dll").size(), std::filesystem::file_size(KF_SIM_PORT_LIBRARY));
+}
+
+// A bit that will not program fails the verify once flash mode was entered: the script that
+// deployed the flasher reads 1 and "Fail", and the notebook has its keyboard back and has
+// left flash mode, as the machine's state file tells once the port library is closed.
+TEST_F(LifecycleTest, FailedAutomaticFlashEndsWithOneAndFailAndReleasesTheMachine) {
+  WriteFile("notebook.machine", std::string(kMachine) + "state-file=state.txt\nstuck-bit-address=0x10\nstuck-bit-mask=0x01\n");
+  WriteFile("uiset.ini", Settings(0, true, false, true));
+  WriteFile("R341.Bin", std::string(70000, '\x3C'));
+  EXPECT_EQ(StartAndActivate(), 1);
+  EXPECT_EQ(ReadFile("Flash_log.txt"), "Fail\r\n");
+  EXPECT_TRUE(Boxes().empty());
+  const std::string state = ReadFile("state.txt");
+  EXPECT_NE(state.find("flash-mode=0\n"), std::string::npos) << state;
+  EXPECT_NE(state.find("keyboard-enabled=1\n"), std::string::npos) << state;
 }
 
 TEST_F(LifecycleTest, MissingImageEndsWithOneAndNoLog) {

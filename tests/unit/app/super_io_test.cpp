@@ -180,6 +180,20 @@ TEST_F(SuperIoTest, EcThatStopsAnsweringDuringAReadoutLeavesTheLabelAndSaysSo) {
   }
 }
 
+// A time-out belongs to the readout it happened in: once the EC answers again (its
+// firmware restarted, here a healthy notebook in its place), the next readout reads it.
+TEST_F(SuperIoTest, ReadoutAfterAnEarlierTimeOutReadsTheEcAgain) {
+  BootEcSpaceVersionUntilTheEcStops(1);
+  ShowEcVersion(form());
+  ASSERT_EQ(form().Lbl_status->Caption(), EcTimeoutText);
+  sim::NotebookConfig config;
+  config.ecSpace[0x30] = 0x03;
+  config.ecSpace[0x31] = 0x29;
+  Boot(config);
+  ShowEcVersion(form());
+  EXPECT_EQ(form().Lbl_FW_ver->Caption(), L"3.41");
+}
+
 // BRAM sits behind the Super I/O: an EC that stopped answering does not silence it.
 TEST_F(SuperIoTest, BramReadoutAfterTheEcStoppedAnsweringStillShowsItsBytes) {
   BootEcSpaceVersionUntilTheEcStops(1);

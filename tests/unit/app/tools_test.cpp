@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "app_sim_fixture.h"
+#include "flasher/app/ec_version_reader.h"
 #include "flasher/app/main_window_flash_view.h"
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_state.h"
@@ -227,6 +229,49 @@ TEST_F(ToolsTest, FlashChecksumFromAnEcThatStopsAnsweringShowsNoNewSum) {
       }
       taken += IsCommandWrite(e);
     }
+  }
+}
+
+// A time-out belongs to the activity it happened in. Once the EC and its flash answer
+// again (a healthy notebook in their place), the flash checksum reads them: after a channel
+// time-out it would send nothing, after a status-poll time-out it would stop waiting for
+// its unprotect's status write and read a flash still busy with it.
+TEST_F(ToolsTest, FlashChecksumAfterAnEarlierTimeOutReadsTheFlashAgain) {
+  struct Case {
+    const wchar_t* earlierTimeOut;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {EcTimeoutText,
+       [this] {
+         BootEcSpaceVersionUntilTheEcStops(1);
+         ShowEcVersion(form());
+       }},
+      {FlashBusyTimeoutText,
+       [this] {
+         sim::NotebookConfig config;
+         config.accessCostUs = 50;  // the 10 s poll limit then passes after some 40 000 status reads
+         config.faults.flashStaysBusy = true;
+         Boot(config);
+         WriteFile("image.bin", MakeImage(100));
+         backend.AnswerOpenDialog(L"image.bin");  // the test folder's full path can pass 99 characters
+         backend.Click(*form().Btn_loadFILE);
+         backend.Click(*form().Btn_Flash);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.earlierTimeOut);
+    NewWindow();
+    c.run();
+    const std::vector<std::wstring>& lines = form().Memo_status->Lines();
+    ASSERT_NE(std::find(lines.begin(), lines.end(), c.earlierTimeOut), lines.end());
+    Boot();
+    Notebook().Flash()[0] = 0x00;
+    backend.Click(*form().Btn_get_checksun_ROM);
+    EXPECT_EQ(form().Lbl_ROM_check->Caption(), std::to_wstring(0xFF * (BankSize - 1)));
+    EXPECT_TRUE(Notebook().Violations().empty()) << Notebook().Violations().front();
+    EXPECT_FALSE(Notebook().InFlashMode());
+    EXPECT_TRUE(Notebook().KeyboardEnabled());
   }
 }
 

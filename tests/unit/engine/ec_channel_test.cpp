@@ -66,60 +66,66 @@ TEST_F(EcChannelTest, ByteChannelOperationsHaveTheirExactPortSequences) {
                                                 .Events()));
 }
 
-TEST_F(EcChannelTest, HandshakeAcceptedByTheEc) {
+TEST_F(EcChannelTest, AcceptedHandshakeHasItsExactPortSequence) {
   Boot();
   uint8_t answer = 0;
   EXPECT_TRUE(EnterFlashMode(&answer));
-  EXPECT_EQ(answer, FlashModeAck);
-  EXPECT_TRUE(Notebook().InFlashMode());
+  EXPECT_EQ(PortRead8(DefaultStatusPort), 0x00) << "reading the answer empties the output buffer";
   EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence()
                                                 .IE()
                                                 .WriteCommand(EcCmdEnterFlashMode)
                                                 .Read(0x3F4, EcStatusOutputFull)
                                                 .OF()
                                                 .ReadData(FlashModeAck)
+                                                .IE()
                                                 .Events()));
 }
 
-TEST_F(EcChannelTest, HandshakeRefusedWithAnotherByte) {
-  sim::NotebookConfig config;
-  config.faults.ackOverride = 0x5A;
-  Boot(config);
-  uint8_t answer = 0;
-  EXPECT_FALSE(EnterFlashMode(&answer));
-  EXPECT_EQ(answer, 0x5A);
-}
-
-TEST_F(EcChannelTest, NoEcSpendsBothInputWaitsThenReadsFF) {
-  sim::NotebookConfig config;
-  config.faults.noEc = true;
-  Boot(config);
-  uint8_t answer = 0;
-  EXPECT_FALSE(EnterFlashMode(&answer));
-  EXPECT_EQ(answer, 0xFF);
-  // Two 0.3 s input waits, then the output-full bit reads set at once.
-  EXPECT_GE(ElapsedUs(), 599000u) << "the millisecond tick rounds each wait down";
-  EXPECT_LT(ElapsedUs(), 603000u);
-}
-
-TEST_F(EcChannelTest, AnswerLaterThanTheLimitFails) {
-  sim::NotebookConfig config;
-  config.faults.ackDelayUs = 400000;
-  Boot(config);
-  uint8_t answer = 0;
-  EXPECT_FALSE(EnterFlashMode(&answer));
-  EXPECT_NE(answer, FlashModeAck);
-  EXPECT_GE(ElapsedUs(), 299000u);
-  EXPECT_LT(ElapsedUs(), 400000u);
-}
-
-TEST_F(EcChannelTest, AnswerJustInsideTheLimitSucceeds) {
-  sim::NotebookConfig config;
-  config.faults.ackDelayUs = 290000;
-  Boot(config);
-  uint8_t answer = 0;
-  EXPECT_TRUE(EnterFlashMode(&answer));
-  EXPECT_EQ(answer, FlashModeAck);
+// What the handshake makes of each way an EC can answer 0xDC, and what the EC is left in.
+TEST_F(EcChannelTest, HandshakeOutcomes) {
+  struct Case {
+    const char* name;
+    sim::Faults faults;
+    bool accepted;
+    uint8_t answer;
+    bool ecInFlashMode;
+    uint64_t minUs;
+    uint64_t maxUs;
+  };
+  sim::Faults otherByte;
+  otherByte.ackOverride = 0x5A;
+  sim::Faults noEc;
+  noEc.noEc = true;
+  sim::Faults late;
+  late.ackDelayUs = 400000;
+  sim::Faults justInTime;
+  justInTime.ackDelayUs = 290000;
+  sim::Faults staleByte;
+  staleByte.staleOutputByte = 0x55;
+  const Case cases[] = {
+      {"acknowledged", {}, true, FlashModeAck, true, 0, 1000},
+      {"another byte", otherByte, false, 0x5A, false, 0, 1000},
+      // Two 0.3 s input waits, then the output-full bit of the floating port reads set at
+      // once; the millisecond tick rounds each wait down.
+      {"no EC", noEc, false, 0xFF, false, 599000, 603000},
+      // The data port holds nothing yet when the limit passes; the EC took the request.
+      {"answer later than the limit", late, false, 0x00, true, 299000, 400000},
+      {"answer just inside the limit", justInTime, true, FlashModeAck, true, 290000, 300000},
+      // A byte left in the output buffer is taken for the answer: the caller drains it first.
+      {"stale byte in the output buffer", staleByte, false, 0x55, true, 0, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::NotebookConfig config;
+    config.faults = c.faults;
+    Boot(config);
+    uint8_t answer = 0xA5;
+    EXPECT_EQ(EnterFlashMode(&answer), c.accepted);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(Notebook().InFlashMode(), c.ecInFlashMode);
+    EXPECT_GE(ElapsedUs(), c.minUs);
+    EXPECT_LT(ElapsedUs(), c.maxUs);
+  }
 }
 
 TEST_F(EcChannelTest, ChangedPortNumbersTakeEffectAtTheNextAccess) {

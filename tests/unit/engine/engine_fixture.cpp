@@ -1,49 +1,40 @@
 #include "engine_fixture.h"
 
 #include "flasher/engine/ec_flash_channel.h"
-#include "flasher/engine/flash_run_state.h"
-#include "flasher/engine/port_access.h"
-#include "flasher/engine/spi_flash_ops.h"
 #include "platform/os/clock.h"
 #include "platform/os/process_exit.h"
-#include "sim/port_bridge.h"
+#include "tests/support/engine_state.h"
 
 namespace enginetest {
 
 void EngineTest::SetUp() {
   os::UseVirtualClock(true);
   os::InterceptOrderlyExit(true);
-  gPortAccess = PortAccessState{};
-  gEcChannel = EcChannelState{};
-  gSpiFlash = SpiFlashState{};
-  gFlashRun = FlashRunState{};
+  testsupport::ResetEngineState();
   startUs_ = os::VirtualClockUs();
 }
 
 void EngineTest::TearDown() {
-  sim::AttachNotebook(nullptr);
-  gPortAccess = PortAccessState{};
   notebook_.reset();
+  testsupport::ResetEngineState();
 }
 
 sim::Notebook& EngineTest::Boot(const sim::NotebookConfig& config) {
-  notebook_ = std::make_unique<sim::Notebook>(config);
-  notebook_->EnableTrace(true);
-  sim::AttachNotebook(notebook_.get());
-  AttachPortEntryPoints(&SimInp32, &SimOut32, &SimIsInpOutDriverOpen);
+  notebook_ = std::make_unique<testsupport::BoundNotebook>(config);
+  Notebook().EnableTrace(true);
   startUs_ = os::VirtualClockUs();
-  return *notebook_;
+  return Notebook();
 }
 
 void EngineTest::EnterFlashModeQuietly() {
   uint8_t answer = 0;
   ASSERT_TRUE(EnterFlashMode(&answer));
-  notebook_->ClearTrace();
+  Notebook().ClearTrace();
 }
 
 std::vector<sim::PortEvent> EngineTest::TakeTrace() {
-  std::vector<sim::PortEvent> trace = notebook_->Trace();
-  notebook_->ClearTrace();
+  std::vector<sim::PortEvent> trace = Notebook().Trace();
+  Notebook().ClearTrace();
   return trace;
 }
 

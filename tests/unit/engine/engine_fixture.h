@@ -6,6 +6,7 @@
 
 #include "follow_trace.h"
 #include "sim/notebook.h"
+#include "tests/support/bound_notebook.h"
 
 namespace enginetest {
 
@@ -16,7 +17,7 @@ class EngineTest : public ::testing::Test {
 
   // Builds the notebook and binds the engine's port entry points to it.
   sim::Notebook& Boot(const sim::NotebookConfig& config = {});
-  sim::Notebook& Notebook() { return *notebook_; }
+  sim::Notebook& Notebook() { return **notebook_; }
 
   // Puts the EC into flash mode and clears the trace.
   void EnterFlashModeQuietly();
@@ -28,7 +29,7 @@ class EngineTest : public ::testing::Test {
   uint64_t ElapsedUs() const;
 
  private:
-  std::unique_ptr<sim::Notebook> notebook_;
+  std::unique_ptr<testsupport::BoundNotebook> notebook_;
   uint64_t startUs_ = 0;
 };
 

@@ -197,7 +197,8 @@ TEST_F(FlashProcedureTest, StatusTextsOfOneTwoAndThreeBankRuns) {
 }
 
 TEST_F(FlashProcedureTest, EveryChipModelEndsHoldingTheImageWithItsFill) {
-  const uint32_t sizes[] = {1, BankSize, BankSize + 1, 2 * BankSize + 300, 1001};
+  // Images that end in the first or in the second half of their last bank, or with it.
+  const uint32_t sizes[] = {1, BankSize, BankSize + 1, 2 * BankSize + 300, 1001, BankSize + HalfSize + 0x1235};
   for (sim::ChipModel model : sim::AllChipModels()) {
     for (uint32_t size : sizes) {
       sim::NotebookConfig config;

@@ -1,5 +1,5 @@
-// The EC channel: the flash-mode handshake, follow mode, the end commands, the port map,
-// the trace and the counters.
+// The EC channel: follow mode, the end commands, the port map, the trace and the counters.
+// The engine's tests take the flash-mode handshake through every way the EC can answer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,38 +15,6 @@ constexpr uint16_t kCommand = sim::kDefaultEcCommandPort;
 constexpr uint16_t kData = sim::kDefaultEcDataPort;
 
 class EcFlashHandlerTest : public NotebookTest {};
-
-TEST_F(EcFlashHandlerTest, FlashModeRequestIsAcknowledgedAndReadingTheAnswerClearsOutputFull) {
-  Boot({}, false);
-  EXPECT_EQ(notebook().In(kCommand), 0x00);
-  notebook().Out(kCommand, EcCmdEnterFlashMode);
-  EXPECT_EQ(notebook().In(kCommand), EcStatusOutputFull);
-  EXPECT_EQ(notebook().In(kData), FlashModeAck);
-  EXPECT_EQ(notebook().In(kCommand), 0x00);
-  EXPECT_TRUE(notebook().InFlashMode());
-}
-
-TEST_F(EcFlashHandlerTest, AnotherAnswerMeansFlashModeRefused) {
-  sim::NotebookConfig config;
-  config.faults.ackOverride = 0x55;
-  Boot(config, false);
-  EXPECT_EQ(host().EnterFlashMode(), 0x55);
-  EXPECT_FALSE(notebook().InFlashMode());
-}
-
-TEST_F(EcFlashHandlerTest, LateAnswerAppearsAfterItsDelay) {
-  sim::NotebookConfig config;
-  config.accessCostUs = 0;
-  config.faults.ackDelayUs = 400000;
-  Boot(config, false);
-  notebook().Out(kCommand, EcCmdEnterFlashMode);
-  os::AdvanceVirtualClockUs(config.faults.ackDelayUs - 1);
-  EXPECT_EQ(notebook().In(kCommand), 0x00);
-  EXPECT_EQ(notebook().In(kData), 0x00) << "nothing answered yet";
-  os::AdvanceVirtualClockUs(1);
-  EXPECT_EQ(notebook().In(kCommand), EcStatusOutputFull);
-  EXPECT_EQ(notebook().In(kData), FlashModeAck);
-}
 
 TEST_F(EcFlashHandlerTest, ArgumentsOfSendCommandAndSendDataAreNeverSubCommands) {
   Boot();
