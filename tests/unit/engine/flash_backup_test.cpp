@@ -12,29 +12,11 @@
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_record.h"
 #include "flasher/engine/flash_run_state.h"
+#include "status_lines_window.h"
 #include "tests/unit/sample_image.h"
 
 namespace enginetest {
 namespace {
-
-// The status lines a run shows, in order.
-class StatusLines : public FlashRunWindow {
- public:
-  std::vector<std::wstring> lines;
-
-  void SetStatusCaption(const std::wstring& text) override { caption_ = text; }
-  void RepaintStatusLabel() override {}
-  void AppendStatusLine() override { lines.push_back(caption_); }
-  void SetProgress(int) override {}
-  void ShowPercent(const std::wstring&) override {}
-  void RepaintWindow() override {}
-  void ShowChecksum(const std::wstring&) override {}
-  void ShowEcVersion() override {}
-  void Pause(uint32_t) override {}
-
- private:
-  std::wstring caption_;
-};
 
 class FlashBackupTest : public EngineTest {
  protected:
@@ -83,7 +65,7 @@ class FlashBackupTest : public EngineTest {
   std::filesystem::path folder_;
   std::filesystem::path backup_ = folder_ / "Flash_backup.bin";
   std::vector<uint8_t> oldFlash_;
-  StatusLines window_;
+  StatusLinesWindow window_;
 };
 
 TEST_F(FlashBackupTest, BackupHoldsTheOldFlashOverTheErasedBanks) {
@@ -117,7 +99,7 @@ TEST_F(FlashBackupTest, BackupThatCannotBeMadeWholeEndsTheRunBeforeAnyErase) {
     sim::NotebookConfig config;
     config.faults.ecStopsAfterCommandWrites = c.ecStopsAfterCommandWrites;
     config.accessCostUs = 50;
-    window_ = StatusLines{};
+    window_ = StatusLinesWindow{};
     BootWithOldFlash(config);
     EXPECT_EQ(Run(), 0) << c.name;
     const auto shown = std::find(window_.lines.begin(), window_.lines.end(), c.shown);

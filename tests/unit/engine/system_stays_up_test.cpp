@@ -1,6 +1,7 @@
 // A flash run holds the machine up (no sleep, no log-off or shutdown) while it talks to
 // the EC, and lets it go on every way out.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,27 +15,11 @@
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/image_size.h"
 #include "platform/os/system_stays_up.h"
+#include "status_lines_window.h"
 #include "tests/unit/sample_image.h"
 
 namespace enginetest {
 namespace {
-
-// Notes whether the machine was held up each time the run showed a status line.
-class HeldUpWatch : public FlashRunWindow {
- public:
-  int linesHeldUp = 0;
-  int linesLetGo = 0;
-
-  void SetStatusCaption(const std::wstring&) override {}
-  void RepaintStatusLabel() override {}
-  void AppendStatusLine() override { ++(os::SystemHeldUp() ? linesHeldUp : linesLetGo); }
-  void SetProgress(int) override {}
-  void ShowPercent(const std::wstring&) override {}
-  void RepaintWindow() override {}
-  void ShowChecksum(const std::wstring&) override {}
-  void ShowEcVersion() override {}
-  void Pause(uint32_t) override {}
-};
 
 class SystemStaysUpTest : public EngineTest {
  protected:
@@ -59,14 +44,6 @@ std::FILE* ImageFile(uint32_t size) {
   std::FILE* file = std::tmpfile();
   const std::vector<uint8_t> image = SampleImage(size);
   if (!image.empty()) std::fwrite(image.data(), 1, image.size(), file);
-  std::rewind(file);
-  return file;
-}
-
-std::FILE* FileBeyondSixteenMegabytes() {
-  std::FILE* file = std::tmpfile();
-  std::fseek(file, MaxImageSize, SEEK_SET);
-  std::fputc(0x00, file);
   std::rewind(file);
   return file;
 }
@@ -99,7 +76,12 @@ TEST_F(SystemStaysUpTest, FlashRunHoldsTheMachineUpAndLetsItGoOnEveryWayOut) {
        },
        bank, 0, 1},
       {"empty image", none, [] { return ImageFile(0); }, 0, 1},
-      {"image too large, nothing touched", none, FileBeyondSixteenMegabytes, 0, 0},
+      {"image too large, nothing touched", none,
+       [] {
+         std::FILE* file = std::tmpfile();
+         return ftruncate(fileno(file), MaxImageSize + 1) == 0 ? file : nullptr;
+       },
+       0, 0},
   };
   for (const WayOut& c : cases) {
     os::ResetSystemStaysUpCalls();
@@ -109,15 +91,17 @@ TEST_F(SystemStaysUpTest, FlashRunHoldsTheMachineUpAndLetsItGoOnEveryWayOut) {
     Notebook().EnableTrace(false);
     std::fill(Notebook().Flash().begin(), Notebook().Flash().end(), 0x5A);
     gFlashRun.ImageFile = c.image();
-    HeldUpWatch watch;
+    StatusLinesWindow window;
     testing::internal::CaptureStdout();
-    const uint8_t result = RunFlashProcedure(watch, 0xFE);
+    const uint8_t result = RunFlashProcedure(window, 0xFE);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, c.result) << c.name;
     std::fclose(gFlashRun.ImageFile);
     gFlashRun.ImageFile = nullptr;
     if (c.holds > 0) {
-      EXPECT_GT(watch.linesHeldUp, 0) << c.name << ": held up while it talks to the EC";
+      EXPECT_FALSE(window.lines.empty()) << c.name;
+      EXPECT_EQ(window.linesHeldUp, static_cast<int>(window.lines.size()))
+          << c.name << ": every line of the run is shown while the machine is held up";
       EXPECT_EQ(os::SystemStaysUpCalls().reason, SystemHeldUpReason) << c.name;
     }
     ExpectLetGo(c.holds, c.name);
