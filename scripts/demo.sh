@@ -126,7 +126,7 @@ echo "Version after:     $(tr -d '\r\n' <EC_version.txt 2>/dev/null || echo '(no
 echo "Machine state:     $(paste -sd ' ' simulated-notebook/state.txt 2>/dev/null)"
 if [ -f KorrinFlash.log ]; then
   echo "Run log:           KorrinFlash.log"
-  sed 's/\r$//; s/^/                   /' KorrinFlash.log
+  sed 's/\r$//; s/^./                   &/' KorrinFlash.log
 else
   echo "Run log:           (no KorrinFlash.log)"
 fi
