@@ -149,7 +149,7 @@ class TForm1 : public forms::Form {
  private:
   bool activationDone_ = false;
   // The version-only run's log entry starts with the window, whose creation reads the version.
-  RunLogEntry startedAtCreation_ = {RunMode::VersionOnly, {}, 0, {}, {}, std::nullopt, {}};
+  RunLogEntry startedAtCreation_;
   void BuildMainPage();
   void BuildSettingPage();
   void BuildWindowControls();

@@ -147,7 +147,8 @@ void AddFlashLines(Block& block, const RunLogEntry& entry) {
   }
   if (record.banks.empty()) block.Line("Banks", "none erased");
   block.Line("End command", record.endCommandSent ? Format("0x%02X", *record.endCommandSent) : "not sent");
-  block.Line("BIN checksum", entry.mode == RunMode::RomTool ? kNotApplicable : Format("0x%08X", gFlashRun.BinChecksum));
+  const bool imageRead = entry.mode != RunMode::RomTool && gFlashRun.ImageFile != nullptr;
+  block.Line("BIN checksum", imageRead ? Format("0x%08X", gFlashRun.BinChecksum) : kNotApplicable);
   block.Line("ROM checksum", record.flashModeEntered ? Format("0x%08X", gFlashRun.RomChecksum) : kNotApplicable);
 }
 
@@ -162,7 +163,11 @@ bool AppendBytes(const std::filesystem::path& path, const std::string& bytes) {
 
 RunLogEntry StartRunLog(RunMode mode) {
   gFlashRunRecord = FlashRunRecord{};
-  return RunLogEntry{mode, os::LocalTimeIso8601(), os::TickCountMs(), {}, {}, std::nullopt, {}};
+  RunLogEntry entry;
+  entry.mode = mode;
+  entry.startedAt = os::LocalTimeIso8601();
+  entry.startTickMs = os::TickCountMs();
+  return entry;
 }
 
 std::string RunLogBlock(const RunLogEntry& entry, uint32_t elapsedMs) {

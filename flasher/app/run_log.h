@@ -15,9 +15,9 @@ constexpr const char* RunLogOldFileName = "KorrinFlash.log.1";
 constexpr uint64_t RunLogRotateBytes = 1024 * 1024;
 
 struct RunLogEntry {
-  RunMode mode;
+  RunMode mode = RunMode::Manual;
   std::string startedAt;  // local time, ISO 8601
-  uint32_t startTickMs;
+  uint32_t startTickMs = 0;
   std::wstring imageName;  // empty without an image
   std::wstring result;
   std::optional<int> exitCode;  // only the automatic and version-only runs end the process
