@@ -3,7 +3,8 @@
 # with it under Wine as the user would: Quillon.exe identifies the machine and picks the
 # image, Start is pressed (by the test driver), and KorrinFlash.exe runs the unattended,
 # silent update; then prints the exit code, Flash_log.txt, the EC firmware version before
-# and after, and whether the simulated flash now holds the image.
+# and after, whether the simulated flash now holds the image, and the run's block of
+# KorrinFlash.log.
 #
 #   scripts/demo.sh            headless (a private Xvfb)
 #   scripts/demo.sh --window   the flasher's real window on $DISPLAY, for a person to use
@@ -82,7 +83,7 @@ wine_run "$prefix" 60 KorrinFlash.exe >/dev/null 2>&1 || true
 wine_wait_server "$prefix"
 version_before=$(tr -d '\r\n' <EC_version.txt)
 cp "$root/$kit/uiset.ini" uiset.ini
-rm -f EC_version.txt
+rm -f EC_version.txt KorrinFlash.log
 
 exit_code=0
 if [ "$mode" = window ]; then
@@ -123,6 +124,12 @@ fi
 echo "Version before:    $version_before"
 echo "Version after:     $(tr -d '\r\n' <EC_version.txt 2>/dev/null || echo '(no EC_version.txt)')"
 echo "Machine state:     $(paste -sd ' ' simulated-notebook/state.txt 2>/dev/null)"
+if [ -f KorrinFlash.log ]; then
+  echo "Run log:           KorrinFlash.log"
+  sed 's/\r$//; s/^./                   &/' KorrinFlash.log
+else
+  echo "Run log:           (no KorrinFlash.log)"
+fi
 verified=1
 if [ "$mode" = window ]; then
   held=none

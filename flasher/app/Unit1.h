@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "flasher/app/run_log.h"
 #include "platform/forms/button.h"
 #include "platform/forms/check_box.h"
 #include "platform/forms/edit.h"
@@ -147,6 +148,8 @@ class TForm1 : public forms::Form {
 
  private:
   bool activationDone_ = false;
+  // The version-only run's log entry starts with the window, whose creation reads the version.
+  RunLogEntry startedAtCreation_;
   void BuildMainPage();
   void BuildSettingPage();
   void BuildWindowControls();

@@ -6,6 +6,7 @@
 #include "flasher/app/auto_flash.h"
 #include "flasher/app/ec_version_reader.h"
 #include "flasher/app/result_files.h"
+#include "flasher/app/run_log.h"
 #include "flasher/app/settings_file.h"
 #include "flasher/app/super_io_config.h"
 #include "flasher/engine/port_access.h"
@@ -28,6 +29,7 @@ void ShowOpaqueWithTaskbarButton(TForm1& window) {
 }  // namespace
 
 void TForm1::FormCreate(forms::Control*) {
+  startedAtCreation_ = StartRunLog(RunMode::VersionOnly);
   LoadSettings(*this);
   InstallPortLibrary();
   OpenPortLibrary();
@@ -57,7 +59,14 @@ void TForm1::FormActivate(forms::Control*) {
     os::OrderlyExit(AutoFlashRun(*this) ? 0 : 1);
   }
   ShowOpaqueWithTaskbarButton(*this);
-  if (UiSettings.FwVersionShow == kVersionOnlyRun) os::OrderlyExit(0);
+  if (UiSettings.FwVersionShow == kVersionOnlyRun) {
+    RunLogEntry& log = startedAtCreation_;
+    log.version = Lbl_FW_ver->Caption();
+    log.result = L"version read";
+    log.exitCode = 0;
+    FinishRunLog(log);
+    os::OrderlyExit(0);
+  }
 }
 
 void TForm1::FormDestroy(forms::Control*) {

@@ -8,8 +8,10 @@
 #include "flasher/app/Unit1.h"
 #include "flasher/app/main_window_flash_view.h"
 #include "flasher/app/narrow_text.h"
+#include "flasher/app/run_log.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_procedure.h"
+#include "flasher/engine/flash_run_record.h"
 #include "flasher/engine/flash_run_scope.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/image_size.h"
@@ -46,11 +48,12 @@ bool ReadRomChecksum(TForm1& window) {
   scope.TurnKeyboardOff();
   uint8_t answer = 0;
   if (!EnterFlashMode(&answer)) return false;
+  gFlashRunRecord.flashModeEntered = true;
   gEcChannel.ByteWaitTimedOut = false;
   gSpiFlash.StatusPollTimedOut = false;
   SpiUnprotect();
   SpiReadChecksum(0, 0, 0);
-  EcSendCommand(EcCmdRomChecksumEnd);
+  if (EcSendCommand(EcCmdRomChecksumEnd)) gFlashRunRecord.endCommandSent = EcCmdRomChecksumEnd;
   if (gEcChannel.ByteWaitTimedOut) {
     ReportStatus(EcTimeoutText);
   } else {
@@ -84,7 +87,10 @@ void TForm1::Btn_FlashClick(forms::Control*) {
   Btn_loadFILE->SetEnabled(false);
   Memo_status->Clear();
   Btn_ClsWinClick(this);
-  FlashOnMainWindow(*this);
+  RunLogEntry log = StartRunLog(RunMode::Manual);
+  log.imageName = Lbl_FilePath->Caption();
+  log.result = FlashOnMainWindow(*this) == 1 ? L"PASS" : L"Fail";
+  FinishRunLog(log);
   Btn_Flash->SetEnabled(true);
   Btn_loadFILE->SetEnabled(true);
   Btn_openwinClick(this);
@@ -114,5 +120,9 @@ void TForm1::Btn_get_checksun_BINClick(forms::Control*) {
 
 void TForm1::Btn_get_checksun_ROMClick(forms::Control*) {
   gFlashRun.RomChecksum = 0;
-  if (!ReadRomChecksum(*this)) forms::ShowMessage(L"EC ACK Fail !");
+  RunLogEntry log = StartRunLog(RunMode::RomTool);
+  const bool entered = ReadRomChecksum(*this);
+  log.result = !entered ? L"EC ACK Fail" : gEcChannel.ByteWaitTimedOut ? L"EC not answering" : L"sum read";
+  FinishRunLog(log);
+  if (!entered) forms::ShowMessage(L"EC ACK Fail !");
 }

@@ -1,6 +1,7 @@
 #include "flasher/app/main_window_flash_view.h"
 
 #include "flasher/app/Unit1.h"
+#include "flasher/app/backup_switch.h"
 #include "flasher/app/ec_version_reader.h"
 #include "flasher/engine/flash_procedure.h"
 #include "platform/os/clock.h"
@@ -35,5 +36,5 @@ class MainWindowFlashView : public FlashRunWindow {
 
 uint8_t FlashOnMainWindow(TForm1& window) {
   MainWindowFlashView view(window);
-  return RunFlashProcedure(view, static_cast<uint8_t>(window.UiSettings.FlashEndCmd));
+  return RunFlashProcedure(view, static_cast<uint8_t>(window.UiSettings.FlashEndCmd), RequestedBackupFile());
 }

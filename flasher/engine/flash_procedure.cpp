@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "flasher/engine/ec_flash_channel.h"
+#include "flasher/engine/flash_backup.h"
+#include "flasher/engine/flash_run_record.h"
 #include "flasher/engine/flash_run_scope.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/image_size.h"
@@ -33,6 +35,7 @@ constexpr Step kRunSucceeded{LabelRepaint::AtEnd, 100, L"100", 50};
 constexpr Step kChecksumOk{LabelRepaint::No, -1, nullptr, 500};
 constexpr Step kRunFailed{LabelRepaint::AtEnd, 76, L"76", 50};
 constexpr Step kOwnNotice{LabelRepaint::AtEnd, -1, nullptr, 50};
+constexpr Step kBackupStep{LabelRepaint::AtEnd, 0, L"0", 50};
 
 constexpr uint32_t kSecondBankPauseMs = 100;
 constexpr Step kContinueStep{LabelRepaint::No, -1, nullptr, kSecondBankPauseMs};
@@ -74,7 +77,7 @@ class FlashModeExit {
   void Send() {
     if (!armed_ || sent_ || gEcChannel.ByteWaitTimedOut) return;
     sent_ = true;
-    EcSendCommand(command_);
+    if (EcSendCommand(command_)) gFlashRunRecord.endCommandSent = command_;
   }
 
  private:
@@ -104,11 +107,15 @@ bool ReportTimeout(FlashRunWindow& window) {
 
 // One bank: true when it verified. Stops at the first step after a time-out.
 bool FlashBank(FlashRunWindow& window, uint8_t bank, FlashModeExit& exit) {
+  BankRecord& record = gFlashRunRecord.banks.emplace_back();
   SpiUnprotect();
   Show(window, L"Start Block....", kStartBlock);
   SpiEraseBank(bank, 0, 0);
+  record.erase = FinishedStep();
   Show(window, L"Check Block....", kCheckBlock);
-  if (!SpiBlankCheck(bank, 0, 0)) {
+  const bool blank = SpiBlankCheck(bank, 0, 0);
+  record.blankCheck = CheckedStep(blank);
+  if (!blank) {
     exit.Send();
     if (ReportTimeout(window)) return false;
     Show(window, L"Block Verify Fail!!", kBlockFailed);
@@ -118,8 +125,10 @@ bool FlashBank(FlashRunWindow& window, uint8_t bank, FlashModeExit& exit) {
   }
   Show(window, L"Start Programming....", kStartProgramming);
   SpiProgramBank(gSpiFlash.Chip.program, bank, 0, 0);
+  record.program = FinishedStep();
   Show(window, L"Start Verify....", kStartVerify);
   const bool verified = SpiVerifyBank(bank, 0, 0);
+  record.verify = CheckedStep(verified);
   if (!verified) {
     exit.Send();
     if (ReportTimeout(window)) return false;
@@ -145,12 +154,32 @@ void StartRunState(uint32_t imageSize) {
   gFlashRun.ImageSize = imageSize;
   gFlashRun.ImageSectorCount = SectorCount(imageSize);
   gFlashRun.ProgrammedBytes = 0;
+  gFlashRunRecord = FlashRunRecord{};
+}
+
+// The banks the run will erase, copied to the file with their own status line and
+// progress; false when the copy is not whole: flash mode ends, then the status line says why.
+bool BackUpBeforeErasing(FlashRunWindow& window, uint32_t bankCount, const std::filesystem::path& file,
+                         FlashModeExit& exit) {
+  Show(window, BackupStatusText, kBackupStep);
+  const BackupResult result = BackUpBanks(bankCount, file, [&](uint32_t done) {
+    window.SetProgress(static_cast<int>(done * 100 / bankCount));
+    window.ShowPercent(std::to_wstring(done * 100 / bankCount));
+  });
+  if (result == BackupResult::Written) {
+    gFlashRunRecord.backupWritten = true;
+    return true;
+  }
+  exit.Send();
+  if (!ReportTimeout(window)) Show(window, BackupNotWrittenText, kOwnNotice);
+  return false;
 }
 
 enum class RunOutcome { Refused, Failed, Verified };
 
 // The image bank by bank, from the handshake on; stops at the first bank that fails.
-RunOutcome FlashWholeImage(FlashRunWindow& window, FlashModeExit& exit) {
+RunOutcome FlashWholeImage(FlashRunWindow& window, FlashModeExit& exit,
+                           const std::optional<std::filesystem::path>& backupFile) {
   EcDrainOutput();
   uint8_t answer = 0;
   if (!EnterFlashMode(&answer)) {
@@ -158,14 +187,19 @@ RunOutcome FlashWholeImage(FlashRunWindow& window, FlashModeExit& exit) {
     return RunOutcome::Refused;
   }
   exit.Arm();
+  gFlashRunRecord.flashModeEntered = true;
   Show(window, L"EC ACK OK.", kAckStep);
   Show(window, L"Start flash!!", kAckStep);
 
   SpiIdentify();
   if (ReportTimeout(window)) return RunOutcome::Failed;
+  gFlashRunRecord.chipIdentified = true;
   // The size taken at the start bounds the run: a file that grew since is read only that
   // far, and one that shrank ends the run once flash mode has ended.
   const uint32_t bankCount = (gFlashRun.ImageSize + BankSize - 1) / BankSize;
+  if (backupFile && bankCount > 0 && !BackUpBeforeErasing(window, bankCount, *backupFile, exit)) {
+    return RunOutcome::Failed;
+  }
   for (uint32_t bank = 0; bank < bankCount; ++bank) {
     if (!LoadAndSumBank(std::min(BankSize, gFlashRun.ImageSize - bank * BankSize))) {
       exit.Send();
@@ -203,7 +237,8 @@ bool LoadAndSumBank(uint32_t length) {
   return read0 + read1 == length;
 }
 
-uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand) {
+uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand,
+                          const std::optional<std::filesystem::path>& backupFile) {
   FlashRunScope scope;
   // A size that cannot be taken, or one beyond 256 banks (bank numbers are the top address
   // byte and would wrap onto bank 0), is refused before the keyboard or the EC is touched.
@@ -216,7 +251,7 @@ uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand) {
   scope.TurnKeyboardOff();
   scope.AllocateBankHalves();
   FlashModeExit exit(flashEndCommand);
-  const RunOutcome outcome = FlashWholeImage(window, exit);
+  const RunOutcome outcome = FlashWholeImage(window, exit, backupFile);
   // A refused handshake ends on its own status line: flash mode was never entered.
   if (outcome == RunOutcome::Refused) return 0;
   exit.Send();  // also after an image that yielded no bank

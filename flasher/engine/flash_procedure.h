@@ -2,6 +2,8 @@
 // The whole erase-program-verify run over one image file, bank by bank, and the loading
 // of a bank from the file.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 // What a run shows on the main window; the window implements it.
@@ -27,6 +29,8 @@ constexpr const wchar_t* ImageTooLargeText = L"Bin file larger than 16MB, not fl
 constexpr const wchar_t* ImageReadFailedText = L"Can't read Bin file!!";
 constexpr const wchar_t* EcTimeoutText = L"EC not answering (time-out)!!";
 constexpr const wchar_t* FlashBusyTimeoutText = L"Flash stays busy (time-out)!!";
+constexpr const wchar_t* BackupStatusText = L"Backup....";
+constexpr const wchar_t* BackupNotWrittenText = L"Can't write the backup, nothing erased!!";
 
 // Reads the next `length` bytes (at most a bank) of ImageFile into FlashImage, the rest of
 // the bank filled with 0xFF, counts the bank and adds its bytes to BinChecksum; false when
@@ -34,5 +38,7 @@ constexpr const wchar_t* FlashBusyTimeoutText = L"Flash stays busy (time-out)!!"
 bool LoadAndSumBank(uint32_t length);
 
 // Flashes ImageFile (opened by the caller) up to the length it had at the start; 1 when
-// every bank verified, else 0.
-uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand);
+// every bank verified, else 0. With a backup file, the banks the run will erase are first
+// copied there; a copy that cannot be made whole ends the run before any erase.
+uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand,
+                          const std::optional<std::filesystem::path>& backupFile = std::nullopt);

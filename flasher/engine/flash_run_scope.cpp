@@ -5,10 +5,14 @@
 
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/keyboard_gate.h"
+#include "platform/os/system_stays_up.h"
 #include "protocol/kbc8042.h"
 
 FlashRunScope::~FlashRunScope() {
-  if (keyboardOff_) KbcSendCommand(KbcCmdEnableKeyboard);
+  if (keyboardOff_) {
+    KbcSendCommand(KbcCmdEnableKeyboard);
+    os::ReleaseSystemUp();
+  }
   if (halvesAllocated_) {
     for (auto& half : gFlashRun.FlashImage) half.reset();
   }
@@ -32,6 +36,7 @@ void FlashRunScope::AllocateBankHalves() {
 }
 
 void FlashRunScope::TurnKeyboardOff() {
+  os::HoldSystemUp(SystemHeldUpReason);
   KbcSendCommand(KbcCmdDisableKeyboard);
   keyboardOff_ = true;
 }

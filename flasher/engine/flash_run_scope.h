@@ -1,23 +1,29 @@
 #pragma once
 // What a flash run or a checksum tool holds while it works: the image file, the bank
-// halves and the keyboard interface switched off. Each user takes only what it needs, in
-// the order its traffic needs; the scope gives back what it took on every way out.
+// halves, and the keyboard interface switched off with the machine held up meanwhile.
+// Each user takes only what it needs, in the order its traffic needs; the scope gives back
+// what it took on every way out.
 #include <optional>
 #include <string>
+
+// Shown by the system to a user who tries to log off or shut down during a run.
+constexpr const wchar_t* SystemHeldUpReason =
+    L"Updating the embedded controller firmware. Do not turn off the computer.";
 
 class FlashRunScope {
  public:
   FlashRunScope() = default;
   FlashRunScope(const FlashRunScope&) = delete;
   FlashRunScope& operator=(const FlashRunScope&) = delete;
-  // Turns the keyboard on again, releases the halves and closes the file, each only when
-  // this scope took it.
+  // Turns the keyboard on again and lets the machine go, releases the halves and closes the
+  // file, each only when this scope took it.
   ~FlashRunScope();
 
   // Opens the image as gFlashRun.ImageFile; false when there is no path or no such file.
   bool OpenImage(const std::optional<std::string>& path);
   // Allocates gFlashRun.FlashImage.
   void AllocateBankHalves();
+  // Holds the machine up (no sleep, no shutdown) from before the keyboard-off command on.
   void TurnKeyboardOff();
 
  private:

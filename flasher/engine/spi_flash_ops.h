@@ -49,5 +49,7 @@ void SpiProgramAaiWord(uint8_t bank, uint8_t high, uint8_t low);
 
 bool SpiVerifyBank(uint8_t bank, uint8_t high, uint8_t low);
 bool SpiReadChecksum(uint8_t bank, uint8_t high, uint8_t low);
+// Reads the 64 KB bank into out; false when a time-out left bytes the flash never sent.
+bool SpiReadBank(uint8_t bank, uint8_t* out);
 
 void SpiProgramBank(SpiProgramKind kind, uint8_t bank, uint8_t high, uint8_t low);

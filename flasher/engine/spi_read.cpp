@@ -60,6 +60,13 @@ bool SpiVerifyBank(uint8_t bank, uint8_t high, uint8_t low) {
   return true;
 }
 
+bool SpiReadBank(uint8_t bank, uint8_t* out) {
+  StartFastRead(bank, 0, 0);
+  for (uint32_t offset = 0; offset < BankSize; ++offset) out[offset] = FollowReadByte();
+  SpiWaitReady();
+  return !SpiTimedOut();
+}
+
 bool SpiReadChecksum(uint8_t bank, uint8_t high, uint8_t low) {
   StartFastRead(bank, high, low);
   for (uint32_t offset = 0; offset < BankSize; ++offset) gFlashRun.RomChecksum += FollowReadByte();

@@ -12,6 +12,7 @@
 #include "platform/forms/page_control.h"
 #include "platform/forms/progress_bar.h"
 #include "platform/forms/win32/window_kinds.h"
+#include "platform/os/system_stays_up.h"
 
 namespace forms {
 namespace {
@@ -130,6 +131,7 @@ void Win32Backend::MakeWindows(Form& form) {
   const std::wstring className = Widen(form.ClassName());
   HWND window = CreateWindowExW(styles.exStyle, className.c_str(), CreationText(form).c_str(), styles.style, x, y,
                                 width, height, appWindow_, nullptr, instance_, nullptr);
+  if (&form == App().MainForm()) os::SetShutdownBlockWindow(window);
   SetUp(form, window);
   MakeContents(form, window);
 }
@@ -234,6 +236,7 @@ void Win32Backend::ReleaseWindows(Form& form) {
   for (auto it = controls_.begin(); it != controls_.end();) {
     it = it->second->OwnerForm() == &form ? controls_.erase(it) : std::next(it);
   }
+  if (&form == App().MainForm()) os::SetShutdownBlockWindow(nullptr);
   if (window) DestroyWindow(window);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/page_control.h"
 #include "platform/forms/win32/win32_backend.h"
+#include "platform/os/system_stays_up.h"
 
 namespace forms {
 namespace {
@@ -71,6 +72,10 @@ LRESULT Win32Backend::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
         App().Terminate();
         return 0;
       }
+      break;
+    case WM_QUERYENDSESSION:
+      // No log-off or shutdown while a run holds the machine up.
+      if (os::SystemHeldUp()) return FALSE;
       break;
     default:
       break;

@@ -28,6 +28,7 @@ run_flasher
 check_transcript
 check_exit_code 1
 check_file Flash_log.txt 'Fail\r\n'
+check_run_log "Mode: automatic silent" "Result: Fail" "Exit code: 1"
 check_settings_kept
 if [ "$fault" = ack-refused ]; then
   check_flash_unchanged

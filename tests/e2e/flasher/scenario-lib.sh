@@ -14,6 +14,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/wine-scenario.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/simulated-flash.sh"
 
+flasher_arguments=()
+
 scenario_begin() {
   local kit=$1 work=$3 artifacts=$4
   driver=$2
@@ -42,13 +44,15 @@ set_machine() {
   fi
 }
 
-# run_flasher [STEP...]: runs KorrinFlash.exe in the kit copy and, beside it, the driver
-# with these steps. Sets flasher_exit and driver_exit; the flasher's standard output is
+# run_flasher [STEP...]: runs KorrinFlash.exe (with the arguments in the array
+# flasher_arguments, none unless a scenario sets them) in the kit copy and, beside it, the
+# driver with these steps. Sets flasher_exit and driver_exit; the flasher's standard output is
 # in $scenario_dir/stdout.txt, the driver's transcript in $scenario_dir/transcript.txt.
 run_flasher() {
   local flasher_pid
   cp "$kit_dir/uiset.ini" "$scenario_dir/uiset-loaded.ini" 2>/dev/null || true
-  (cd "$kit_dir" && wine_run "$prefix" 120 KorrinFlash.exe >"$scenario_dir/stdout.txt" 2>"$scenario_dir/stderr.txt") &
+  (cd "$kit_dir" && wine_run "$prefix" 120 KorrinFlash.exe "${flasher_arguments[@]}" \
+    >"$scenario_dir/stdout.txt" 2>"$scenario_dir/stderr.txt") &
   flasher_pid=$!
   driver_exit=0
   : >"$scenario_dir/transcript.txt"
@@ -74,6 +78,21 @@ check_file() {
   elif ! cmp -s <(printf "$2") "$kit_dir/$1"; then
     fail "$1 holds '$(od -An -c "$kit_dir/$1" | tr -s ' \n' ' ')', expected '$2'"
   fi
+}
+
+# check_run_log LINE...: KorrinFlash.log holds one block, every line ended by CR LF, with
+# each of these lines.
+check_run_log() {
+  local log="$kit_dir/KorrinFlash.log" line
+  if [ ! -f "$log" ]; then
+    fail "no KorrinFlash.log"
+    return
+  fi
+  [ "$(grep -c '^== KorrinFlash run ==' "$log")" = 1 ] || fail "KorrinFlash.log does not hold exactly one block"
+  [ "$(grep -vc $'\r$' "$log")" = 0 ] || fail "KorrinFlash.log has a line without CR LF"
+  for line in "$@"; do
+    grep -qx "$line"$'\r' "$log" || fail "KorrinFlash.log has no line '$line': $(tr -d '\r' <"$log" | tr '\n' '|')"
+  done
 }
 
 check_no_file() {

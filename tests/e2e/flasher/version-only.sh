@@ -13,6 +13,7 @@ run_flasher
 check_transcript
 check_exit_code 0
 check_file EC_version.txt '3.30\r\n'
+check_run_log "Mode: version only" "EC version: 3.30" "Exit code: 0"
 check_no_file Flash_log.txt
 check_settings_kept
 check_flash_unchanged
