@@ -35,7 +35,7 @@ TEST_F(EcChannelTest, FollowTransfersHaveTheirExactPortSequences) {
   EnterFlashModeQuietly();
   for (const TransferCase& c : cases) {
     c.run();
-    EXPECT_EQ(Describe(TakeTrace()), Describe(c.expected.Events())) << c.name;
+    EXPECT_EQ(c.expected.Mismatch(TakeTrace()), "") << c.name;
   }
 }
 
@@ -49,42 +49,32 @@ TEST_F(EcChannelTest, ReadByteFetchesTheFlashAnswerThroughTheDataPort) {
   TakeTrace();
   const uint8_t maker = FollowReadByte();
   EXPECT_NE(maker, 0xFF);
-  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence().ReadByte(maker).Events()));
+  EXPECT_EQ(PortSequence().ReadByte(maker).Mismatch(TakeTrace()), "");
 }
 
 TEST_F(EcChannelTest, ByteChannelOperationsHaveTheirExactPortSequences) {
   Boot();
   EcSendCommand(0x80);
   EcSendData(0x12);
-  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence()
-                                                .IE()
-                                                .WriteCommand(0x80)
-                                                .IE()
-                                                .IE()
-                                                .Write(0x3F0, 0x12)
-                                                .IE()
-                                                .Events()));
+  EXPECT_EQ(PortSequence().IE().WriteCommand(0x80).IE().IE().Write(0x3F0, 0x12).IE().Mismatch(TakeTrace()), "");
 }
 
 TEST_F(EcChannelTest, HandshakeAcceptedByTheEc) {
   Boot();
+  TurnKeyboardOff();
   uint8_t answer = 0;
   EXPECT_TRUE(EnterFlashMode(&answer));
   EXPECT_EQ(answer, FlashModeAck);
   EXPECT_TRUE(Notebook().InFlashMode());
-  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence()
-                                                .IE()
-                                                .WriteCommand(EcCmdEnterFlashMode)
-                                                .Read(0x3F4, EcStatusOutputFull)
-                                                .OF()
-                                                .ReadData(FlashModeAck)
-                                                .Events()));
+  EXPECT_EQ(PortSequence().IE().WriteCommand(EcCmdEnterFlashMode).IE().OF().ReadData(FlashModeAck).Mismatch(TakeTrace()),
+            "");
 }
 
 TEST_F(EcChannelTest, HandshakeRefusedWithAnotherByte) {
   sim::NotebookConfig config;
   config.faults.ackOverride = 0x5A;
   Boot(config);
+  TurnKeyboardOff();
   uint8_t answer = 0;
   EXPECT_FALSE(EnterFlashMode(&answer));
   EXPECT_EQ(answer, 0x5A);
@@ -106,6 +96,7 @@ TEST_F(EcChannelTest, AnswerLaterThanTheLimitFails) {
   sim::NotebookConfig config;
   config.faults.ackDelayUs = 400000;
   Boot(config);
+  TurnKeyboardOff();
   uint8_t answer = 0;
   EXPECT_FALSE(EnterFlashMode(&answer));
   EXPECT_NE(answer, FlashModeAck);
@@ -117,6 +108,7 @@ TEST_F(EcChannelTest, AnswerJustInsideTheLimitSucceeds) {
   sim::NotebookConfig config;
   config.faults.ackDelayUs = 290000;
   Boot(config);
+  TurnKeyboardOff();
   uint8_t answer = 0;
   EXPECT_TRUE(EnterFlashMode(&answer));
   EXPECT_EQ(answer, FlashModeAck);
@@ -134,11 +126,9 @@ TEST_F(EcChannelTest, ChangedPortNumbersTakeEffectAtTheNextAccess) {
   gEcChannel.StatusPort = 0x66;
   gEcChannel.CommandPort = 0x66;
   gEcChannel.DataPort = 0x62;
-  uint8_t answer = 0;
-  EXPECT_TRUE(EnterFlashMode(&answer));
-  TakeTrace();
+  EnterFlashModeQuietly();
   FollowStart();
-  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence({0x66, 0x66, 0x62}).Start().Events()));
+  EXPECT_EQ(PortSequence({0x66, 0x66, 0x62}).Start().Mismatch(TakeTrace()), "");
 }
 
 TEST_F(EcChannelTest, EcThatStopsAnsweringFailsTheChannelForGood) {
@@ -167,9 +157,9 @@ TEST_F(EcChannelTest, DrainReadsTheDataPortOnlyWhenAByteWaits) {
   EXPECT_TRUE(EcWaitOutputFull());
   TakeTrace();
   EcDrainOutput();
-  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence().OF().ReadData(0x6B).Events())) << "an unread answer";
+  EXPECT_EQ(PortSequence().OF().ReadData(0x6B).Mismatch(TakeTrace()), "") << "an unread answer";
   EcDrainOutput();
-  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence().IE().Events())) << "an empty output buffer";
+  EXPECT_EQ(PortSequence().Read(0x3F4, 0x00).Mismatch(TakeTrace()), "") << "an empty output buffer";
 }
 
 TEST_F(EcChannelTest, KeyboardGateSwitchesTheKeyboardWithItsPortSequence) {
@@ -178,13 +168,14 @@ TEST_F(EcChannelTest, KeyboardGateSwitchesTheKeyboardWithItsPortSequence) {
   EXPECT_FALSE(Notebook().KeyboardEnabled());
   const std::vector<sim::PortEvent> trace = TakeTrace();
   ASSERT_EQ(trace.size(), 5u);
-  EXPECT_EQ(Describe(trace), Describe(PortSequence()
-                                          .Read(0x64, 0x00)
-                                          .Read(0x60, trace[1].value)
-                                          .Read(0x64, 0x00)
-                                          .Write(0x64, KbcCmdDisableKeyboard)
-                                          .Read(0x64, 0x00)
-                                          .Events()));
+  EXPECT_EQ(PortSequence()
+                .Read(0x64, 0x00)
+                .Read(0x60, trace[1].value)
+                .Read(0x64, 0x00)
+                .Write(0x64, KbcCmdDisableKeyboard)
+                .Read(0x64, 0x00)
+                .Mismatch(trace),
+            "");
   EXPECT_TRUE(KbcSendCommand(KbcCmdEnableKeyboard));
   EXPECT_TRUE(Notebook().KeyboardEnabled());
 }

@@ -2,10 +2,12 @@
 
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/keyboard_gate.h"
 #include "flasher/engine/port_access.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "platform/os/clock.h"
 #include "platform/os/process_exit.h"
+#include "protocol/kbc8042.h"
 #include "sim/port_bridge.h"
 
 namespace enginetest {
@@ -35,7 +37,13 @@ sim::Notebook& EngineTest::Boot(const sim::NotebookConfig& config) {
   return *notebook_;
 }
 
+void EngineTest::TurnKeyboardOff() {
+  KbcSendCommand(KbcCmdDisableKeyboard);
+  notebook_->ClearTrace();
+}
+
 void EngineTest::EnterFlashModeQuietly() {
+  TurnKeyboardOff();
   uint8_t answer = 0;
   ASSERT_TRUE(EnterFlashMode(&answer));
   notebook_->ClearTrace();
