@@ -52,6 +52,32 @@ TEST_F(EcChannelTest, ReadByteFetchesTheFlashAnswerThroughTheDataPort) {
   EXPECT_EQ(PortSequence().ReadByte(maker).Mismatch(TakeTrace()), "");
 }
 
+// A slow EC makes the waits loop: each port access takes 1 us, so the status reads after
+// the write last as long as the EC takes to take the byte and answer.
+TEST_F(EcChannelTest, WaitsLoopWhileASlowEcTakesAndAnswers) {
+  struct DelayCase {
+    uint32_t takeUs;
+    uint32_t answerUs;
+    size_t statusReads;
+  };
+  for (const DelayCase c : {DelayCase{0, 0, 3}, DelayCase{3, 3, 7}, DelayCase{40, 150, 191}}) {
+    SCOPED_TRACE(std::to_string(c.takeUs) + "/" + std::to_string(c.answerUs));
+    sim::NotebookConfig config;
+    config.ecTakeDelayUs = c.takeUs;
+    config.ecAnswerDelayUs = c.answerUs;
+    Boot(config);
+    EnterFlashModeQuietly();
+    FollowStart();
+    FollowSendCommand(0x9F);
+    TakeTrace();
+    const uint8_t maker = FollowReadByte();
+    const std::vector<sim::PortEvent> trace = TakeTrace();
+    EXPECT_EQ(PortSequence().ReadByte(maker).Mismatch(trace), "");
+    EXPECT_EQ(trace.size() - 2, c.statusReads) << "all but the command write and the data read";
+    EXPECT_TRUE(Notebook().Violations().empty());
+  }
+}
+
 TEST_F(EcChannelTest, ByteChannelOperationsHaveTheirExactPortSequences) {
   Boot();
   EcSendCommand(0x80);
