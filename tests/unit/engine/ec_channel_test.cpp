@@ -39,22 +39,10 @@ TEST_F(EcChannelTest, FollowTransfersHaveTheirExactPortSequences) {
   }
 }
 
-TEST_F(EcChannelTest, ReadByteFetchesTheFlashAnswerThroughTheDataPort) {
-  sim::NotebookConfig config;
-  config.chip = sim::ChipModel::GenericJedec;
-  Boot(config);
-  EnterFlashModeQuietly();
-  FollowStart();
-  FollowSendCommand(0x9F);
-  TakeTrace();
-  const uint8_t maker = FollowReadByte();
-  EXPECT_NE(maker, 0xFF);
-  EXPECT_EQ(PortSequence().ReadByte(maker).Mismatch(TakeTrace()), "");
-}
-
-// A slow EC makes the waits loop: each port access takes 1 us, so the status reads after
-// the write last as long as the EC takes to take the byte and answer.
-TEST_F(EcChannelTest, WaitsLoopWhileASlowEcTakesAndAnswers) {
+// The flash's answer comes through the data port once the EC shows it. A slow EC makes the
+// waits loop: each port access takes 1 us, so the status reads after the write last as long
+// as the EC takes to take the byte and answer.
+TEST_F(EcChannelTest, ReadByteFetchesTheFlashAnswerOnceTheSlowEcShowsIt) {
   struct DelayCase {
     uint32_t takeUs;
     uint32_t answerUs;
@@ -71,6 +59,7 @@ TEST_F(EcChannelTest, WaitsLoopWhileASlowEcTakesAndAnswers) {
     FollowSendCommand(0x9F);
     TakeTrace();
     const uint8_t maker = FollowReadByte();
+    EXPECT_NE(maker, 0xFF);
     const std::vector<sim::PortEvent> trace = TakeTrace();
     EXPECT_EQ(PortSequence().ReadByte(maker).Mismatch(trace), "");
     EXPECT_EQ(trace.size() - 2, c.statusReads) << "all but the command write and the data read";
