@@ -46,7 +46,7 @@ TEST_F(EcFlashHandlerTest, FlashModeOnlyWhileTheKeyboardIsOff) {
     for (int i = 0; i < 1000; ++i) notebook().In(kCommand);
     EXPECT_EQ(notebook().In(kCommand), c.granted ? EcStatusOutputFull : 0x00);
     EXPECT_EQ(notebook().InFlashMode(), c.granted);
-    EXPECT_EQ(notebook().Violations().size(), c.granted ? 0u : 1u);
+    ASSERT_EQ(notebook().Violations().size(), c.granted ? 0u : 1u);
     if (!c.granted) {
       EXPECT_NE(notebook().Violations()[0].find("keyboard interface is on"), std::string::npos);
     }
