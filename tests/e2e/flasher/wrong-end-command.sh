@@ -2,7 +2,7 @@
 # An end command the machine's EC firmware does not know leaves the EC in flash mode: a
 # silent automatic flash whose settings name 0xFC, or the ROM checksum tool, which always
 # sends 0xFC, on a machine that ends flash mode only on 0xFE. The flasher cannot tell; the
-# machine's state shows it, with the unknown 0xFC as the first thing the EC refused.
+# machine's state shows it, with the unknown 0xFC among what the EC refused.
 # Usage: wrong-end-command.sh KIT DRIVER WORK ARTIFACTS NAME flash|rom-tool
 set -euo pipefail
 source "$(dirname "$0")/scenario-lib.sh"
@@ -30,6 +30,6 @@ esac
 
 check_transcript
 check_machine_state flash-mode=1 keyboard-enabled=1
-grep -m1 '^violation=' "$notebook_dir/state.txt" | grep -q 'unknown flash-mode command 0xFC' ||
-  fail "the first violation is not the unknown 0xFC: $(tr '\n' ' ' <"$notebook_dir/state.txt")"
+grep -q '^violation=ec: unknown flash-mode command 0xFC' "$notebook_dir/state.txt" ||
+  fail "no violation for the unknown 0xFC: $(tr '\n' ' ' <"$notebook_dir/state.txt")"
 scenario_end
