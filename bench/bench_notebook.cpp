@@ -7,9 +7,11 @@
 
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/keyboard_gate.h"
 #include "flasher/engine/port_access.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "platform/os/clock.h"
+#include "protocol/kbc8042.h"
 #include "sim/port_bridge.h"
 
 namespace bench {
@@ -23,6 +25,7 @@ std::unique_ptr<sim::Notebook> BootIdentified(sim::ChipModel model) {
   AttachPortEntryPoints(&SimInp32, &SimOut32, &SimIsInpOutDriverOpen);
   gEcChannel = EcChannelState{};
   gSpiFlash = SpiFlashState{};
+  KbcSendCommand(KbcCmdDisableKeyboard);  // the EC grants flash mode only with the keyboard off
   uint8_t answer = 0;
   EnterFlashMode(&answer);
   SpiIdentify();
