@@ -16,11 +16,17 @@
 
 namespace bench {
 
-std::unique_ptr<sim::Notebook> BootIdentified(sim::ChipModel model) {
-  os::UseVirtualClock(true);
+sim::NotebookConfig ReadyEc(sim::ChipModel model) {
   sim::NotebookConfig config;
   config.chip = model;
-  auto notebook = std::make_unique<sim::Notebook>(config);
+  config.ecTakeDelayUs = 0;
+  config.ecAnswerDelayUs = 0;
+  return config;
+}
+
+std::unique_ptr<sim::Notebook> BootIdentified(sim::ChipModel model) {
+  os::UseVirtualClock(true);
+  auto notebook = std::make_unique<sim::Notebook>(ReadyEc(model));
   sim::AttachNotebook(notebook.get());
   AttachPortEntryPoints(&SimInp32, &SimOut32, &SimIsInpOutDriverOpen);
   gEcChannel = EcChannelState{};

@@ -9,7 +9,11 @@ namespace bench {
 constexpr double kSendFloorPerByte = 6.0;  // 4 status reads, 2 command writes
 constexpr double kReadFloorPerByte = 5.0;  // 3 status reads, 1 command write, 1 data read
 
-// Builds a notebook with the chip, binds the engine to it on the virtual clock, puts the
+// A notebook with the chip whose EC takes every byte and answers at once: the floors count
+// the flasher's own accesses, not the status reads a slow EC adds to each wait.
+sim::NotebookConfig ReadyEc(sim::ChipModel model);
+
+// Builds a notebook with the chip and a ready EC, binds the engine to it on the virtual clock, puts the
 // EC into flash mode and identifies the chip.
 std::unique_ptr<sim::Notebook> BootIdentified(sim::ChipModel model);
 

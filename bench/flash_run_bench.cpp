@@ -52,8 +52,7 @@ std::FILE* ImageFile(uint32_t size) {
 
 void FlashRun(benchmark::State& state, sim::ChipModel model, uint32_t imageSize) {
   os::UseVirtualClock(true);
-  sim::NotebookConfig config;
-  config.chip = model;
+  sim::NotebookConfig config = ReadyEc(model);
   config.flashSize = std::max<uint32_t>(imageSize, 0x100000);
   sim::Notebook notebook(config);
   sim::AttachNotebook(&notebook);
