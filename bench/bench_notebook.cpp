@@ -7,16 +7,25 @@
 
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/keyboard_gate.h"
 #include "flasher/engine/spi_flash_ops.h"
+#include "protocol/kbc8042.h"
 #include "tests/support/engine_state.h"
 
 namespace bench {
 
-std::unique_ptr<testsupport::BoundNotebook> BootIdentified(sim::ChipModel model) {
-  testsupport::ResetEngineState();
+sim::NotebookConfig ReadyEc(sim::ChipModel model) {
   sim::NotebookConfig config;
   config.chip = model;
-  auto notebook = std::make_unique<testsupport::BoundNotebook>(config);
+  config.ecTakeDelayUs = 0;
+  config.ecAnswerDelayUs = 0;
+  return config;
+}
+
+std::unique_ptr<testsupport::BoundNotebook> BootIdentified(sim::ChipModel model) {
+  testsupport::ResetEngineState();
+  auto notebook = std::make_unique<testsupport::BoundNotebook>(ReadyEc(model));
+  KbcSendCommand(KbcCmdDisableKeyboard);  // the EC grants flash mode only with the keyboard off
   uint8_t answer = 0;
   EnterFlashMode(&answer);
   SpiIdentify();

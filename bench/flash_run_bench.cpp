@@ -50,8 +50,7 @@ std::FILE* ImageFile(uint32_t size) {
 
 void FlashRun(benchmark::State& state, sim::ChipModel model, uint32_t imageSize) {
   testsupport::ResetEngineState();
-  sim::NotebookConfig config;
-  config.chip = model;
+  sim::NotebookConfig config = ReadyEc(model);
   config.flashSize = std::max<uint32_t>(imageSize, 0x100000);
   testsupport::BoundNotebook notebook(config);
   gFlashRun.ImageFile = ImageFile(imageSize);

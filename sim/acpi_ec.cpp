@@ -2,14 +2,16 @@
 
 namespace sim {
 
-void AcpiEc::WriteCommand(uint8_t value) {
-  if (host_.Halted()) return;  // the byte is never taken
+void AcpiEc::WriteCommand(uint8_t value, uint64_t nowUs) {
+  uint64_t takenUs = 0;
+  if (!host_.Receive("command", value, nowUs, &takenUs)) return;
   if (!host_.TakeCommand(value)) log_.Record("acpi ec: unknown command " + HexByte(value));
 }
 
 void AcpiEc::WriteData(uint8_t value, uint64_t nowUs) {
-  if (host_.Halted()) return;
-  if (!host_.TakeData(value, nowUs)) log_.Record("acpi ec: data byte " + HexByte(value) + " without a command");
+  uint64_t takenUs = 0;
+  if (!host_.Receive("data", value, nowUs, &takenUs)) return;
+  if (!host_.TakeData(value, takenUs)) log_.Record("acpi ec: data byte " + HexByte(value) + " without a command");
 }
 
 }  // namespace sim

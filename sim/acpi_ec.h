@@ -10,11 +10,12 @@ namespace sim {
 
 class AcpiEc {
  public:
-  AcpiEc(EcFirmwareState* firmware, ViolationLog* log) : host_("acpi ec", firmware, log), log_(*log) {}
+  AcpiEc(const NotebookConfig& config, EcFirmwareState* firmware, ViolationLog* log)
+      : host_("acpi ec", config, firmware, log), log_(*log) {}
 
   uint8_t ReadStatus(uint64_t nowUs) { return host_.ReadStatus(nowUs); }
   uint8_t ReadData(uint64_t nowUs) { return host_.ReadData(nowUs); }
-  void WriteCommand(uint8_t value);
+  void WriteCommand(uint8_t value, uint64_t nowUs);
   void WriteData(uint8_t value, uint64_t nowUs);
 
  private:

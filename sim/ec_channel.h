@@ -1,15 +1,17 @@
 #pragma once
-// The EC's side of the command/data port pair: a byte written to the command port is
-// taken at once (input-buffer-full clears), an answer waits in the data port with
-// output-buffer-full set until it is read. In normal mode the EC knows the flash-mode
-// request besides the commands of every host interface (the probe, the EC-space read);
-// in flash mode its flash handler relays SPI transactions to the chip.
+// The EC's side of the command/data port pair, with the timing of EcHostInterface. In
+// normal mode the EC knows the flash-mode request besides the commands of every host
+// interface (the probe, the EC-space read); it grants flash mode only while the keyboard
+// interface is off, as its firmware cannot serve the keyboard and relay SPI at once. In
+// flash mode its flash handler relays SPI transactions to the chip, and only the end
+// command its firmware knows brings it back.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include "sim/ec_host_interface.h"
+#include "sim/kbc8042.h"
 #include "sim/notebook.h"
 #include "sim/spi_chip.h"
 #include "sim/violation_log.h"
@@ -18,7 +20,8 @@ namespace sim {
 
 class EcChannel {
  public:
-  EcChannel(const NotebookConfig& config, SpiChip* chip, EcFirmwareState* firmware, ViolationLog* log);
+  EcChannel(const NotebookConfig& config, SpiChip* chip, const Kbc8042* keyboard, EcFirmwareState* firmware,
+            ViolationLog* log);
 
   uint8_t ReadStatus(uint64_t nowUs);
   uint8_t ReadData(uint64_t nowUs);
@@ -32,11 +35,12 @@ class EcChannel {
  private:
   enum class Expect { SubCommand, SpiOpcode, SpiData };
 
-  void NormalModeCommand(uint8_t value, uint64_t nowUs);
-  void FlashModeCommand(uint8_t value, uint64_t nowUs);
-  void ShiftOut(uint8_t value, uint64_t nowUs);
+  void NormalModeCommand(uint8_t value, uint64_t takenUs);
+  void FlashModeCommand(uint8_t value, uint64_t takenUs);
+  void ShiftOut(uint8_t value, uint64_t takenUs);
 
   SpiChip& chip_;
+  const Kbc8042& keyboard_;
   ViolationLog& log_;
   const int ackOverride_;
   const uint32_t ackDelayUs_;

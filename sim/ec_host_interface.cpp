@@ -7,18 +7,37 @@
 
 namespace sim {
 
-EcHostInterface::EcHostInterface(std::string name, EcFirmwareState* firmware, ViolationLog* log)
-    : name_(std::move(name)), firmware_(*firmware), log_(*log) {}
+EcHostInterface::EcHostInterface(std::string name, const NotebookConfig& config, EcFirmwareState* firmware,
+                                 ViolationLog* log)
+    : name_(std::move(name)),
+      takeDelayUs_(config.ecTakeDelayUs),
+      answerDelayUs_(config.ecAnswerDelayUs),
+      firmware_(*firmware),
+      log_(*log) {}
 
 uint8_t EcHostInterface::ReadStatus(uint64_t nowUs) {
   DeliverPendingAnswer(nowUs);
-  return static_cast<uint8_t>((outputFull_ ? EcStatusOutputFull : 0) | (firmware_.halted ? EcStatusInputFull : 0));
+  const bool inputFull = firmware_.halted || nowUs < inputTakenAtUs_;
+  return static_cast<uint8_t>((outputFull_ ? EcStatusOutputFull : 0) | (inputFull ? EcStatusInputFull : 0));
 }
 
 uint8_t EcHostInterface::ReadData(uint64_t nowUs) {
   DeliverPendingAnswer(nowUs);
+  if (!outputFull_) {
+    log_.Record(name_ + ": data port read with output-buffer-full clear (got the old byte " + HexByte(data_) + ")");
+  }
   outputFull_ = false;
   return data_;
+}
+
+bool EcHostInterface::Receive(const char* port, uint8_t value, uint64_t nowUs, uint64_t* takenUs) {
+  if (firmware_.halted) return false;
+  if (nowUs < inputTakenAtUs_) {
+    log_.Record(name_ + ": " + port + " byte " + HexByte(value) + " written while input-buffer-full was set");
+  }
+  inputTakenAtUs_ = nowUs + takeDelayUs_;
+  *takenUs = inputTakenAtUs_;
+  return true;
 }
 
 bool EcHostInterface::TakeCommand(uint8_t value) {
@@ -37,26 +56,31 @@ bool EcHostInterface::TakeCommand(uint8_t value) {
   }
 }
 
-bool EcHostInterface::TakeData(uint8_t value, uint64_t nowUs) {
+bool EcHostInterface::TakeData(uint8_t value, uint64_t takenUs) {
   if (!awaitingAddress_) return false;
   awaitingAddress_ = false;
-  Answer(firmware_.space[value], nowUs + kEcSpaceAnswerUs);
+  Answer(firmware_.space[value], takenUs);
   return true;
 }
 
-void EcHostInterface::Answer(uint8_t value, uint64_t atUs) {
+void EcHostInterface::Answer(uint8_t value, uint64_t takenUs, uint64_t extraDelayUs) {
+  if (AnswerUnread()) {
+    log_.Record(name_ + ": answer " + HexByte(value) + " overwrites the answer " +
+                HexByte(answerPending_ ? pendingAnswer_ : data_) + " the host has not read");
+  }
   answerPending_ = true;
   pendingAnswer_ = value;
-  pendingAnswerAtUs_ = atUs;
+  pendingAnswerAtUs_ = takenUs + answerDelayUs_ + extraDelayUs;
 }
 
-// The EC firmware puts its answer into the output buffer only once the host has read the
-// byte before it: a host that never drained a stale byte takes that one for the answer.
+// An answer replaces an unread answer, but waits behind a byte left unread from before
+// the host came: a host that never drained that byte takes it for the answer.
 void EcHostInterface::DeliverPendingAnswer(uint64_t nowUs) {
-  if (!answerPending_ || nowUs < pendingAnswerAtUs_ || outputFull_) return;
+  if (!answerPending_ || nowUs < pendingAnswerAtUs_ || (outputFull_ && !outputIsAnswer_)) return;
   answerPending_ = false;
   data_ = pendingAnswer_;
   outputFull_ = true;
+  outputIsAnswer_ = true;
 }
 
 }  // namespace sim

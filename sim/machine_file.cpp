@@ -195,6 +195,14 @@ const KeyRule kRules[] = {
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetNumber(v, 0xFF, &m->notebook.flashEndCommand, e);
      }},
+    {"ec-take-delay-us",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetNumber(v, UINT32_MAX, &m->notebook.ecTakeDelayUs, e);
+     }},
+    {"ec-answer-delay-us",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetNumber(v, UINT32_MAX, &m->notebook.ecAnswerDelayUs, e);
+     }},
     {"access-cost-us",
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetNumber(v, 1000000, &m->notebook.accessCostUs, e);

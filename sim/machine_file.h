@@ -11,7 +11,12 @@
 //                                   relative to this file's folder (default: none)
 //   ec-command-port=0x3F4           the EC's command/status port (default 0x3F4)
 //   ec-data-port=0x3F0              the EC's data port (default 0x3F0)
-//   flash-end-command=0xFE          leaves flash mode besides 0xFC (default 0xFE)
+//   flash-end-command=0xFE          the one byte that leaves flash mode (default 0xFE); any
+//                                   other, 0xFC included, leaves the EC in it
+//   ec-take-delay-us=3              the EC takes a written byte this long after the write:
+//                                   input-buffer-full till then (default 3)
+//   ec-answer-delay-us=3            an answer appears this long after the EC took the
+//                                   request (default 3); slow ECs have more of both
 //   access-cost-us=1                simulated time per port access, native build only
 //   instant-flash=1                 erases and programs finish at once (default 0)
 //   ec-space=0xA0 1 0x0A            an address, then the bytes of the 256-byte EC space from

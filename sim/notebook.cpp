@@ -25,9 +25,9 @@ struct Notebook::Impl {
         flash(c.flashSize, 0xFF),
         chip(c, &flash, &violations),
         firmware{c.ecSpace},
-        ec(c, &chip, &firmware, &violations),
-        acpiEc(&firmware, &violations),
         kbc(c.faults.kbcStuck, &violations),
+        ec(c, &chip, &kbc, &firmware, &violations),
+        acpiEc(c, &firmware, &violations),
         superIo(c.superIo, &violations),
         ecMapped(!c.faults.noEc),
         acpiEcMapped(!c.faults.noEc && !c.faults.noAcpiEc),
@@ -40,9 +40,9 @@ struct Notebook::Impl {
   ViolationLog violations;
   SpiChip chip;
   EcFirmwareState firmware;
+  Kbc8042 kbc;  // before the EC, which asks it whether the keyboard is off
   EcChannel ec;
   AcpiEc acpiEc;
-  Kbc8042 kbc;
   SuperIo superIo;
   const bool ecMapped;
   const bool acpiEcMapped;  // a missing EC has no ACPI interface either
@@ -109,7 +109,7 @@ void Notebook::Out(uint16_t port, uint8_t value) {
   } else if (port == KbcCommandPort) {
     d.kbc.WriteCommand(value);
   } else if (d.acpiEcMapped && port == AcpiEcCommandPort) {
-    d.acpiEc.WriteCommand(value);
+    d.acpiEc.WriteCommand(value, ClockNowUs());
   } else if (d.acpiEcMapped && port == AcpiEcDataPort) {
     d.acpiEc.WriteData(value, ClockNowUs());
   } else if (d.superIo.Decodes(port)) {

@@ -37,7 +37,7 @@ struct Faults {
   int ackOverride = -1;              // 0..255: the EC answers 0xDC with this byte
   int staleOutputByte = -1;          // 0..255: the channel's output buffer holds this byte,
                                      // unread, when the machine starts
-  uint32_t ackDelayUs = 0;           // the answer to 0xDC appears this late
+  uint32_t ackDelayUs = 0;           // the answer to 0xDC appears this much later still
   int ecStopsAfterCommandWrites = -1;  // after N channel command writes the EC never clears IBF,
                                        // on the ACPI ports either
   int64_t stuckBitAddress = -1;      // this byte keeps the bits of stuckBitMask at 1
@@ -78,9 +78,11 @@ constexpr uint16_t kDefaultEcDataPort = 0x3F0;
 struct NotebookConfig {
   ChipModel chip = ChipModel::GenericJedec;
   uint32_t flashSize = 1u << 20;     // bytes; addresses wrap at this size
-  uint8_t flashEndCommand = 0xFE;    // besides 0xFC, leaves flash mode
+  uint8_t flashEndCommand = 0xFE;    // the only byte that leaves flash mode
   uint16_t ecCommandPort = kDefaultEcCommandPort;
   uint16_t ecDataPort = kDefaultEcDataPort;
+  uint32_t ecTakeDelayUs = 3;        // a written byte keeps input-buffer-full set this long
+  uint32_t ecAnswerDelayUs = 3;      // an answer appears this long after the EC took the request
   uint32_t accessCostUs = 1;         // virtual time one port access takes
   bool instantFlash = false;         // erases, programs and status writes finish at once
   ByteSpace ecSpace{};               // the EC's ACPI address space at power-on

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "protocol/ec_channel.h"
+#include "protocol/kbc8042.h"
 #include "protocol/port_library_abi.h"
 #include "protocol/spi_nor.h"
 #include "sim/notebook.h"
@@ -96,13 +97,14 @@ int main(int argc, char** argv) {
   }
   if (open != 1) return 1;
 
-  gOut32(sim::kDefaultEcCommandPort, EcCmdEnterFlashMode);
+  gOut32(KbcCommandPort, KbcCmdDisableKeyboard);  // the EC grants flash mode only with the keyboard off
+  Command(EcCmdEnterFlashMode);
   const int ack = ReadAnswer();
   std::printf("ack 0x%02X\n", ack);
   if (ack != FlashModeAck || !ProgramByte(0x01, 0xA5)) return 1;
-  Command(EcCmdRomChecksumEnd);
+  Command(sim::NotebookConfig{}.flashEndCommand);
 
-  gOut32(sim::kDefaultEcCommandPort, EcCmdEnterFlashMode);
+  Command(EcCmdEnterFlashMode);
   if (ReadAnswer() != FlashModeAck || !ProgramByte(0x02, 0x5A)) return 1;
   FreeLibrary(library);
   std::printf("programmed\n");

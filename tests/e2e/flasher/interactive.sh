@@ -2,7 +2,8 @@
 # A person at the window: "Load *.Bin" with a path typed into the open-file dialog,
 # "Flash" with its warning answered, then on the "Setting" page the two "Get" buttons,
 # which show the same decimal sum for a 64 KB image, and close: exit 0. Screenshots of both
-# pages.
+# pages. The machine's EC firmware ends flash mode on 0xFC, the ROM tool's end command,
+# and the settings name it for the run too, so both leave the EC in normal mode.
 # Usage: interactive.sh KIT DRIVER WORK ARTIFACTS NAME
 set -euo pipefail
 source "$(dirname "$0")/scenario-lib.sh"
@@ -12,6 +13,8 @@ image=R528.Bin
 image_path=$(wine_windows_path "$kit_dir/$image")
 sum=$(od -An -v -tu1 "$kit_dir/$image" | awk '{ for (i = 1; i <= NF; i++) s += $i } END { print s }')
 set_setting AutoFlash 0
+set_setting "FlashEnd CMD" 0xFC
+set_machine flash-end-command 0xFC
 run_flasher process KorrinFlash.exe window TForm1 '*' \
   click 'Load *.Bin' open-file "$image_path" wait-text 'right-of:Status :' Ready text 'right-of:FILE PATH :' \
   click Flash box 1 wait-not 'right-of:CheckSum:' 00000 \

@@ -2,6 +2,8 @@
 // notebook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app_sim_fixture.h"
 #include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/ec_version_reader.h"
@@ -112,8 +114,14 @@ TEST_F(SuperIoTest, AcpiProbeWithoutAnEcFailsAndRestoresTheChannelPorts) {
   EXPECT_FALSE(AcpiEcProbe());
   Boot();
   EXPECT_TRUE(AcpiEcProbe());
+  // The poll after the write loops while the EC has not yet taken the byte.
   const std::vector<sim::PortEvent> trace = TakeTrace();
-  EXPECT_EQ(trace, (std::vector<sim::PortEvent>{{false, 0x66, 0x00}, {true, 0x66, 0x85}, {false, 0x66, 0x00}}));
+  ASSERT_GE(trace.size(), 4u);
+  EXPECT_EQ(std::vector<sim::PortEvent>(trace.begin(), trace.begin() + 2),
+            (std::vector<sim::PortEvent>{{false, 0x66, 0x00}, {true, 0x66, 0x85}}));
+  const sim::PortEvent stillFull{false, 0x66, 0x02};
+  EXPECT_TRUE(std::all_of(trace.begin() + 2, trace.end() - 1, [&](const sim::PortEvent& e) { return e == stillFull; }));
+  EXPECT_EQ(trace.back(), (sim::PortEvent{false, 0x66, 0x00}));
 }
 
 // How many EC-space reads and BRAM bytes ShowEcVersion makes for each ReadBytes value.

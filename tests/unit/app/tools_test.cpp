@@ -11,6 +11,7 @@
 #include "flasher/app/main_window_flash_view.h"
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_state.h"
+#include "protocol/ec_channel.h"
 #include "tests/unit/sample_image.h"
 
 namespace {
@@ -88,9 +89,13 @@ TEST_F(ToolsTest, RunOnTheWindowShowsItsStepsInOrder) {
   EXPECT_EQ(shown.back().substr(0, 21), L"Lbl_CheckSUM Caption ");
 }
 
+// The machine's EC firmware ends flash mode on 0xFC, the ROM tool's end command, and the
+// settings name it for the run too.
 TEST_F(ToolsTest, LoadThenFlashThenBothChecksumsAgree) {
-  Boot();
-  form().UiSettings.FlashEndCmd = Notebook().Config().flashEndCommand;
+  sim::NotebookConfig config;
+  config.flashEndCommand = EcCmdRomChecksumEnd;
+  Boot(config);
+  form().UiSettings.FlashEndCmd = EcCmdRomChecksumEnd;
   WriteFile("image.bin", MakeImage(0x10000));
   backend.AnswerOpenDialog(ImagePath("image.bin"));
   backend.Click(*form().Btn_loadFILE);
@@ -113,6 +118,29 @@ TEST_F(ToolsTest, LoadThenFlashThenBothChecksumsAgree) {
   EXPECT_EQ(form().Lbl_BIN_check->Caption(), form().Lbl_ROM_check->Caption());
   EXPECT_TRUE(Notebook().KeyboardEnabled());
   EXPECT_FALSE(Notebook().InFlashMode()) << "the ROM tool ends flash mode with 0xFC";
+  EXPECT_TRUE(Notebook().Violations().empty());
+}
+
+// The ROM tool always ends flash mode with 0xFC, whatever the settings name for the run:
+// only an EC firmware that knows 0xFC leaves flash mode on it.
+TEST_F(ToolsTest, FlashChecksumEndsFlashModeWithItsOwnEndCommand) {
+  struct Case {
+    uint8_t machineEnd;
+    bool flashModeLeft;
+  };
+  for (const Case c : {Case{EcCmdRomChecksumEnd, true}, Case{0xFE, false}}) {
+    SCOPED_TRACE(int{c.machineEnd});
+    NewWindow();
+    sim::NotebookConfig config;
+    config.flashEndCommand = c.machineEnd;
+    Boot(config);
+    form().UiSettings.FlashEndCmd = 0xFE;
+    backend.Click(*form().Btn_get_checksun_ROM);
+    EXPECT_EQ(form().Lbl_ROM_check->Caption(), std::to_wstring(0xFF * 0x10000));
+    EXPECT_TRUE(Notebook().KeyboardEnabled());
+    EXPECT_EQ(Notebook().InFlashMode(), !c.flashModeLeft);
+    EXPECT_EQ(Notebook().Violations().size(), c.flashModeLeft ? 0u : 1u);
+  }
 }
 
 TEST_F(ToolsTest, FileChecksumCountsTheFillOfAShortFile) {
@@ -190,6 +218,7 @@ TEST_F(ToolsTest, FlashChecksumFromAnEcThatStopsAnsweringShowsNoNewSum) {
   // Status polls, and so the command writes, depend on the time an access takes.
   sim::NotebookConfig config;
   config.accessCostUs = 50;
+  config.flashEndCommand = EcCmdRomChecksumEnd;
   Boot(config);
   backend.Click(*form().Btn_get_checksun_ROM);
   const std::vector<sim::PortEvent> healthy = TakeTrace();
@@ -265,7 +294,9 @@ TEST_F(ToolsTest, FlashChecksumAfterAnEarlierTimeOutReadsTheFlashAgain) {
     c.run();
     const std::vector<std::wstring>& lines = form().Memo_status->Lines();
     ASSERT_NE(std::find(lines.begin(), lines.end(), c.earlierTimeOut), lines.end());
-    Boot();
+    sim::NotebookConfig healthy;
+    healthy.flashEndCommand = EcCmdRomChecksumEnd;
+    Boot(healthy);
     Notebook().Flash()[0] = 0x00;
     backend.Click(*form().Btn_get_checksun_ROM);
     EXPECT_EQ(form().Lbl_ROM_check->Caption(), std::to_wstring(0xFF * (BankSize - 1)));

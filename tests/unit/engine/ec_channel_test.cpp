@@ -35,50 +35,61 @@ TEST_F(EcChannelTest, FollowTransfersHaveTheirExactPortSequences) {
   EnterFlashModeQuietly();
   for (const TransferCase& c : cases) {
     c.run();
-    EXPECT_EQ(Describe(TakeTrace()), Describe(c.expected.Events())) << c.name;
+    EXPECT_EQ(c.expected.Mismatch(TakeTrace()), "") << c.name;
   }
 }
 
-TEST_F(EcChannelTest, ReadByteFetchesTheFlashAnswerThroughTheDataPort) {
-  sim::NotebookConfig config;
-  config.chip = sim::ChipModel::GenericJedec;
-  Boot(config);
-  EnterFlashModeQuietly();
-  FollowStart();
-  FollowSendCommand(0x9F);
-  TakeTrace();
-  const uint8_t maker = FollowReadByte();
-  EXPECT_NE(maker, 0xFF);
-  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence().ReadByte(maker).Events()));
+// The flash's answer comes through the data port once the EC shows it. A slow EC makes the
+// waits loop: each port access takes 1 us, so the status reads after the write last as long
+// as the EC takes to take the byte and answer.
+TEST_F(EcChannelTest, ReadByteFetchesTheFlashAnswerOnceTheSlowEcShowsIt) {
+  struct DelayCase {
+    uint32_t takeUs;
+    uint32_t answerUs;
+    size_t statusReads;
+  };
+  for (const DelayCase c : {DelayCase{0, 0, 3}, DelayCase{3, 3, 7}, DelayCase{40, 150, 191}}) {
+    SCOPED_TRACE(std::to_string(c.takeUs) + "/" + std::to_string(c.answerUs));
+    sim::NotebookConfig config;
+    config.ecTakeDelayUs = c.takeUs;
+    config.ecAnswerDelayUs = c.answerUs;
+    Boot(config);
+    EnterFlashModeQuietly();
+    FollowStart();
+    FollowSendCommand(0x9F);
+    TakeTrace();
+    const uint8_t maker = FollowReadByte();
+    EXPECT_NE(maker, 0xFF);
+    const std::vector<sim::PortEvent> trace = TakeTrace();
+    EXPECT_EQ(PortSequence().ReadByte(maker).Mismatch(trace), "");
+    EXPECT_EQ(trace.size() - 2, c.statusReads) << "all but the command write and the data read";
+    EXPECT_TRUE(Notebook().Violations().empty());
+  }
 }
 
 TEST_F(EcChannelTest, ByteChannelOperationsHaveTheirExactPortSequences) {
   Boot();
   EcSendCommand(0x80);
   EcSendData(0x12);
-  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence()
-                                                .IE()
-                                                .WriteCommand(0x80)
-                                                .IE()
-                                                .IE()
-                                                .Write(0x3F0, 0x12)
-                                                .IE()
-                                                .Events()));
+  EXPECT_EQ(PortSequence().IE().WriteCommand(0x80).IE().IE().Write(0x3F0, 0x12).IE().Mismatch(TakeTrace()), "");
 }
 
 TEST_F(EcChannelTest, AcceptedHandshakeHasItsExactPortSequence) {
   Boot();
+  TurnKeyboardOff();
   uint8_t answer = 0;
   EXPECT_TRUE(EnterFlashMode(&answer));
+  EXPECT_EQ(answer, FlashModeAck);
   EXPECT_EQ(PortRead8(DefaultStatusPort), 0x00) << "reading the answer empties the output buffer";
-  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence()
-                                                .IE()
-                                                .WriteCommand(EcCmdEnterFlashMode)
-                                                .Read(0x3F4, EcStatusOutputFull)
-                                                .OF()
-                                                .ReadData(FlashModeAck)
-                                                .IE()
-                                                .Events()));
+  EXPECT_EQ(PortSequence()
+                .IE()
+                .WriteCommand(EcCmdEnterFlashMode)
+                .IE()
+                .OF()
+                .ReadData(FlashModeAck)
+                .IE()
+                .Mismatch(TakeTrace()),
+            "");
 }
 
 // What the handshake makes of each way an EC can answer 0xDC, and what the EC is left in.
@@ -119,6 +130,7 @@ TEST_F(EcChannelTest, HandshakeOutcomes) {
     sim::NotebookConfig config;
     config.faults = c.faults;
     Boot(config);
+    TurnKeyboardOff();
     uint8_t answer = 0xA5;
     EXPECT_EQ(EnterFlashMode(&answer), c.accepted);
     EXPECT_EQ(answer, c.answer);
@@ -140,11 +152,9 @@ TEST_F(EcChannelTest, ChangedPortNumbersTakeEffectAtTheNextAccess) {
   gEcChannel.StatusPort = 0x66;
   gEcChannel.CommandPort = 0x66;
   gEcChannel.DataPort = 0x62;
-  uint8_t answer = 0;
-  EXPECT_TRUE(EnterFlashMode(&answer));
-  TakeTrace();
+  EnterFlashModeQuietly();
   FollowStart();
-  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence({0x66, 0x66, 0x62}).Start().Events()));
+  EXPECT_EQ(PortSequence({0x66, 0x66, 0x62}).Start().Mismatch(TakeTrace()), "");
 }
 
 TEST_F(EcChannelTest, EcThatStopsAnsweringFailsTheChannelForGood) {
@@ -173,9 +183,9 @@ TEST_F(EcChannelTest, DrainReadsTheDataPortOnlyWhenAByteWaits) {
   EXPECT_TRUE(EcWaitOutputFull());
   TakeTrace();
   EcDrainOutput();
-  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence().OF().ReadData(0x6B).Events())) << "an unread answer";
+  EXPECT_EQ(PortSequence().OF().ReadData(0x6B).Mismatch(TakeTrace()), "") << "an unread answer";
   EcDrainOutput();
-  EXPECT_EQ(Describe(TakeTrace()), Describe(PortSequence().IE().Events())) << "an empty output buffer";
+  EXPECT_EQ(PortSequence().Read(0x3F4, 0x00).Mismatch(TakeTrace()), "") << "an empty output buffer";
 }
 
 TEST_F(EcChannelTest, KeyboardGateSwitchesTheKeyboardWithItsPortSequence) {
@@ -184,13 +194,14 @@ TEST_F(EcChannelTest, KeyboardGateSwitchesTheKeyboardWithItsPortSequence) {
   EXPECT_FALSE(Notebook().KeyboardEnabled());
   const std::vector<sim::PortEvent> trace = TakeTrace();
   ASSERT_EQ(trace.size(), 5u);
-  EXPECT_EQ(Describe(trace), Describe(PortSequence()
-                                          .Read(0x64, 0x00)
-                                          .Read(0x60, trace[1].value)
-                                          .Read(0x64, 0x00)
-                                          .Write(0x64, KbcCmdDisableKeyboard)
-                                          .Read(0x64, 0x00)
-                                          .Events()));
+  EXPECT_EQ(PortSequence()
+                .Read(0x64, 0x00)
+                .Read(0x60, trace[1].value)
+                .Read(0x64, 0x00)
+                .Write(0x64, KbcCmdDisableKeyboard)
+                .Read(0x64, 0x00)
+                .Mismatch(trace),
+            "");
   EXPECT_TRUE(KbcSendCommand(KbcCmdEnableKeyboard));
   EXPECT_TRUE(Notebook().KeyboardEnabled());
 }

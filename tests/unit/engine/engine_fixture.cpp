@@ -1,8 +1,10 @@
 #include "engine_fixture.h"
 
 #include "flasher/engine/ec_flash_channel.h"
+#include "flasher/engine/keyboard_gate.h"
 #include "platform/os/clock.h"
 #include "platform/os/process_exit.h"
+#include "protocol/kbc8042.h"
 #include "tests/support/engine_state.h"
 
 namespace enginetest {
@@ -26,7 +28,13 @@ sim::Notebook& EngineTest::Boot(const sim::NotebookConfig& config) {
   return Notebook();
 }
 
+void EngineTest::TurnKeyboardOff() {
+  KbcSendCommand(KbcCmdDisableKeyboard);
+  Notebook().ClearTrace();
+}
+
 void EngineTest::EnterFlashModeQuietly() {
+  TurnKeyboardOff();
   uint8_t answer = 0;
   ASSERT_TRUE(EnterFlashMode(&answer));
   Notebook().ClearTrace();

@@ -19,7 +19,9 @@ class EngineTest : public ::testing::Test {
   sim::Notebook& Boot(const sim::NotebookConfig& config = {});
   sim::Notebook& Notebook() { return **notebook_; }
 
-  // Puts the EC into flash mode and clears the trace.
+  // Turns the keyboard off, as the EC grants flash mode only then, and clears the trace.
+  void TurnKeyboardOff();
+  // Turns the keyboard off, puts the EC into flash mode and clears the trace.
   void EnterFlashModeQuietly();
   std::vector<sim::PortEvent> TakeTrace();
   // Decodes the trace taken since the last call into transfers (fails the test on a

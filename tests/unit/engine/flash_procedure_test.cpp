@@ -147,9 +147,9 @@ class FlashProcedureTest : public EngineTest {
     ASSERT_NE(gFlashRun.ImageFile, nullptr);
   }
 
-  uint8_t Run() {
+  uint8_t Run(uint8_t endCommand = kEndCommand) {
     testing::internal::CaptureStdout();
-    const uint8_t result = RunFlashProcedure(window, kEndCommand);
+    const uint8_t result = RunFlashProcedure(window, endCommand);
     console = testing::internal::GetCapturedStdout();
     return result;
   }
@@ -212,6 +212,40 @@ TEST_F(FlashProcedureTest, EveryChipModelEndsHoldingTheImageWithItsFill) {
       ExpectMachineReleased(what.c_str());
       EXPECT_EQ(gFlashRun.BinChecksum, gFlashRun.RomChecksum) << what;
     }
+  }
+}
+
+// A slow EC makes every wait of the run loop; the run obeys each, so nothing is refused.
+TEST_F(FlashProcedureTest, SlowEcStillTakesAWholeRunWithoutAViolation) {
+  sim::NotebookConfig config;
+  config.ecTakeDelayUs = 40;
+  config.ecAnswerDelayUs = 150;
+  config.faults.staleOutputByte = 0x55;
+  BootMachine(config);
+  const std::vector<uint8_t> image = SampleImage(BankSize + 1);
+  OpenImage(image);
+  EXPECT_EQ(Run(), 1);
+  ExpectFlashHolds(image, "slow EC");
+  ExpectMachineReleased("slow EC");
+}
+
+// The flasher cannot tell whether the EC firmware knows the end command it was configured
+// with; one that does not stays in flash mode, which the machine shows.
+TEST_F(FlashProcedureTest, OnlyTheEndCommandTheEcKnowsEndsFlashMode) {
+  struct Case {
+    uint8_t machineEnd;
+    uint8_t sent;
+    bool flashModeLeft;
+  };
+  for (const Case c : {Case{0xFE, 0xFE, true}, Case{0xFC, 0xFC, true}, Case{0xFE, 0xFC, false}}) {
+    SCOPED_TRACE(std::to_string(c.machineEnd) + " sent " + std::to_string(c.sent));
+    sim::NotebookConfig config;
+    config.flashEndCommand = c.machineEnd;
+    BootMachine(config);
+    OpenImage(SampleImage(100));
+    EXPECT_EQ(Run(c.sent), 1);
+    EXPECT_EQ(Notebook().InFlashMode(), !c.flashModeLeft);
+    EXPECT_EQ(Notebook().Violations().empty(), c.flashModeLeft);
   }
 }
 

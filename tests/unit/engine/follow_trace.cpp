@@ -8,24 +8,43 @@
 
 namespace enginetest {
 
-PortSequence& PortSequence::IE() { return Read(ports_.status, outputFull_ ? EcStatusOutputFull : 0x00); }
+namespace {
 
-PortSequence& PortSequence::OF() { return Read(ports_.status, EcStatusOutputFull); }
+bool IsStatusRead(const sim::PortEvent& e, uint16_t statusPort) { return !e.isWrite && e.port == statusPort; }
+
+bool Satisfies(const sim::PortEvent& e, uint8_t mask, bool wantSet) { return ((e.value & mask) != 0) == wantSet; }
+
+// The first event at or after `next` that is not a status read still waiting for the bit.
+size_t SkipUnsatisfiedStatusReads(const std::vector<sim::PortEvent>& trace, size_t next, uint16_t statusPort,
+                                  uint8_t mask, bool wantSet) {
+  while (next < trace.size() && IsStatusRead(trace[next], statusPort) && !Satisfies(trace[next], mask, wantSet)) {
+    ++next;
+  }
+  return next;
+}
+
+}  // namespace
+
+PortSequence& PortSequence::Wait(uint8_t mask, bool wantSet) {
+  steps_.push_back({{false, ports_.status, 0}, true, mask, wantSet});
+  return *this;
+}
+
+PortSequence& PortSequence::IE() { return Wait(EcStatusInputFull, false); }
+
+PortSequence& PortSequence::OF() { return Wait(EcStatusOutputFull, true); }
 
 PortSequence& PortSequence::WriteCommand(uint8_t value) { return Write(ports_.command, value); }
 
-PortSequence& PortSequence::ReadData(uint8_t value) {
-  outputFull_ = false;
-  return Read(ports_.data, value);
-}
+PortSequence& PortSequence::ReadData(uint8_t value) { return Read(ports_.data, value); }
 
 PortSequence& PortSequence::Read(uint16_t port, uint8_t value) {
-  events_.push_back({false, port, value});
+  steps_.push_back({{false, port, value}, false, 0, false});
   return *this;
 }
 
 PortSequence& PortSequence::Write(uint16_t port, uint8_t value) {
-  events_.push_back({true, port, value});
+  steps_.push_back({{true, port, value}, false, 0, false});
   return *this;
 }
 
@@ -39,13 +58,26 @@ PortSequence& PortSequence::SendData(uint8_t value) {
   return IE().WriteCommand(FollowCmdSendData).IE().IE().WriteCommand(value).IE();
 }
 
-PortSequence& PortSequence::ReadByte(uint8_t value) {
-  IE().WriteCommand(FollowCmdReadByte);
-  outputFull_ = true;
-  return IE().OF().ReadData(value);
-}
+PortSequence& PortSequence::ReadByte(uint8_t value) { return IE().WriteCommand(FollowCmdReadByte).IE().OF().ReadData(value); }
 
 PortSequence& PortSequence::End() { return IE().WriteCommand(FollowCmdEnd).IE(); }
+
+std::string PortSequence::Mismatch(const std::vector<sim::PortEvent>& trace) const {
+  size_t next = 0;
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    const Step& step = steps_[i];
+    if (step.isWait) next = SkipUnsatisfiedStatusReads(trace, next, ports_.status, step.mask, step.wantSet);
+    const bool matched = next < trace.size() && (step.isWait ? IsStatusRead(trace[next], ports_.status)
+                                                             : trace[next] == step.event);
+    if (!matched) {
+      return "step " + std::to_string(i) + " not matched at event " + std::to_string(next) + " of " +
+             Describe(trace);
+    }
+    ++next;
+  }
+  if (next < trace.size()) return "events left over from event " + std::to_string(next) + " of " + Describe(trace);
+  return "";
+}
 
 bool Transfer::operator==(const Transfer& other) const {
   // A value left open on either side matches any byte.
@@ -87,9 +119,8 @@ class TraceReader {
   bool AtEnd() const { return next_ >= trace_.size(); }
 
   bool StatusWait(uint8_t mask, bool wantSet) {
-    if (!Expect(false, ports_.status)) return false;
-    const bool isSet = (trace_[next_ - 1].value & mask) != 0;
-    return isSet == wantSet || Fail("status wait not satisfied by one read");
+    next_ = SkipUnsatisfiedStatusReads(trace_, next_, ports_.status, mask, wantSet);
+    return Expect(false, ports_.status);
   }
   bool IE() { return StatusWait(EcStatusInputFull, false); }
   bool OF() { return StatusWait(EcStatusOutputFull, true); }

@@ -16,8 +16,10 @@ struct ChannelPorts {
   uint16_t data = 0x3F0;
 };
 
-// Port events a healthy EC produces, built step by step: IE is a status read with the
-// input buffer empty, OF one with the output buffer full.
+// The port events a test expects, built step by step. IE and OF are waits: any number of
+// status reads with the bit not yet right, then one with input-buffer-full clear (IE) or
+// output-buffer-full set (OF); a slow EC makes them loop. Every other event, and so every
+// byte written or read, must be exactly as given.
 class PortSequence {
  public:
   explicit PortSequence(ChannelPorts ports = {}) : ports_(ports) {}
@@ -33,12 +35,21 @@ class PortSequence {
   PortSequence& SendData(uint8_t value);
   PortSequence& ReadByte(uint8_t value);
   PortSequence& End();
-  const std::vector<sim::PortEvent>& Events() const { return events_; }
+
+  // Empty when the trace is this sequence, otherwise where the two part.
+  std::string Mismatch(const std::vector<sim::PortEvent>& trace) const;
 
  private:
+  struct Step {
+    sim::PortEvent event;  // a wait: the status port, the value unused
+    bool isWait;
+    uint8_t mask;
+    bool wantSet;
+  };
+  PortSequence& Wait(uint8_t mask, bool wantSet);
+
   ChannelPorts ports_;
-  bool outputFull_ = false;
-  std::vector<sim::PortEvent> events_;
+  std::vector<Step> steps_;
 };
 
 enum class TransferKind { Start, Command, Data, Read, End };
@@ -50,8 +61,8 @@ struct Transfer {
 };
 std::string Describe(const std::vector<Transfer>& transfers);
 
-// Splits a trace into transfers; every transfer must have exactly its documented port
-// sequence (one status read per wait), otherwise `error` tells where it broke.
+// Splits a trace into transfers; every transfer must have its documented port sequence,
+// each wait as PortSequence takes it, otherwise `error` tells where it broke.
 std::vector<Transfer> DecodeTransfers(const std::vector<sim::PortEvent>& trace, ChannelPorts ports,
                                       std::string* error);
 

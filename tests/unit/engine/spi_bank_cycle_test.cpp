@@ -22,8 +22,7 @@ class BankCycleTest : public EngineTest {
     Notebook().EnableTrace(false);
     // Old firmware everywhere, so an erase that misses a byte shows.
     std::fill(Notebook().Flash().begin(), Notebook().Flash().end(), 0x5A);
-    uint8_t answer = 0;
-    EXPECT_TRUE(EnterFlashMode(&answer));
+    EnterFlashModeQuietly();
     return Notebook();
   }
 

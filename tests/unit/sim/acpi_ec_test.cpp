@@ -4,30 +4,29 @@
 
 #include <string>
 
+#include "ec_interfaces.h"
 #include "notebook_fixture.h"
 #include "platform/os/clock.h"
 #include "protocol/acpi_ec.h"
 #include "protocol/ec_channel.h"
-#include "sim/ec_host_interface.h"
 
 namespace simtest {
 namespace {
 
-struct Interface {
-  const char* name;
-  uint16_t command;
-  uint16_t data;
-};
-constexpr Interface kAcpi = {"acpi", AcpiEcCommandPort, AcpiEcDataPort};
-constexpr Interface kChannel = {"channel", sim::kDefaultEcCommandPort, sim::kDefaultEcDataPort};
-
 class AcpiEcTest : public NotebookTest {
  protected:
+  // Writes the byte once input-buffer-full is clear, or anyway after a bounded wait.
+  void Write(const Interface& at, uint16_t port, uint8_t value) {
+    for (int i = 0; i < 1000 && (notebook().In(at.command) & EcStatusInputFull); ++i) {
+    }
+    notebook().Out(port, value);
+  }
+
   // Command 0x80, the address, then the answer once output-buffer-full shows; -1 when
   // none comes.
   int ReadEcSpace(const Interface& at, uint8_t address) {
-    notebook().Out(at.command, EcCmdReadEcSpace);
-    notebook().Out(at.data, address);
+    Write(at, at.command, EcCmdReadEcSpace);
+    Write(at, at.data, address);
     for (int i = 0; i < 1000; ++i) {
       if (notebook().In(at.command) & EcStatusOutputFull) return notebook().In(at.data);
     }
@@ -35,11 +34,11 @@ class AcpiEcTest : public NotebookTest {
   }
 };
 
-TEST_F(AcpiEcTest, ProbeIsTakenAtOnceWithoutAnAnswer) {
+TEST_F(AcpiEcTest, ProbeIsTakenWithoutAnAnswer) {
   Boot({}, false);
   EXPECT_EQ(notebook().In(AcpiEcCommandPort), 0x00);
   notebook().Out(AcpiEcCommandPort, AcpiEcProbeCommand);
-  EXPECT_EQ(notebook().In(AcpiEcCommandPort), 0x00);
+  EXPECT_EQ(notebook().In(AcpiEcCommandPort), EcStatusInputFull);
   os::AdvanceVirtualClockUs(1000);
   EXPECT_EQ(notebook().In(AcpiEcCommandPort), 0x00);
   EXPECT_TRUE(notebook().Violations().empty());
@@ -63,28 +62,14 @@ TEST_F(AcpiEcTest, BothInterfacesReadTheOneEcSpace) {
   EXPECT_TRUE(notebook().Violations().empty());
 }
 
-TEST_F(AcpiEcTest, AnswerComesOnlyOnceTheEcHasServedTheRead) {
-  sim::NotebookConfig config;
-  config.accessCostUs = 0;
-  config.ecSpace[0x10] = 0x77;
-  Boot(config, false);
-  notebook().Out(AcpiEcCommandPort, EcCmdReadEcSpace);
-  notebook().Out(AcpiEcDataPort, 0x10);
-  os::AdvanceVirtualClockUs(sim::kEcSpaceAnswerUs - 1);
-  EXPECT_EQ(notebook().In(AcpiEcCommandPort), 0x00);
-  os::AdvanceVirtualClockUs(1);
-  EXPECT_EQ(notebook().In(AcpiEcCommandPort), EcStatusOutputFull);
-  EXPECT_EQ(notebook().In(AcpiEcDataPort), 0x77);
-}
-
 TEST_F(AcpiEcTest, TheChannelMaySitOnTheAcpiPorts) {
   sim::NotebookConfig config;
   config.ecCommandPort = AcpiEcCommandPort;
   config.ecDataPort = AcpiEcDataPort;
   config.ecSpace[0x20] = 0x33;
   Boot(config);  // the flash-mode handshake on 0x66/0x62
-  host().SendEnd(EcCmdRomChecksumEnd);
-  notebook().Out(AcpiEcCommandPort, AcpiEcProbeCommand);
+  host().SendEnd(config.flashEndCommand);
+  Write(kAcpi, AcpiEcCommandPort, AcpiEcProbeCommand);
   EXPECT_EQ(ReadEcSpace(kAcpi, 0x20), 0x33);
   EXPECT_TRUE(notebook().Violations().empty());
 }
@@ -97,10 +82,11 @@ TEST_F(AcpiEcTest, InFlashModeTheChannelDoesNoEcSpaceRead) {
 
 TEST_F(AcpiEcTest, ProtocolSlipsAreRecorded) {
   Boot({}, false);
-  notebook().Out(AcpiEcCommandPort, EcCmdReadEcSpace);
-  notebook().Out(AcpiEcCommandPort, AcpiEcProbeCommand);  // the read never got its address
-  notebook().Out(AcpiEcDataPort, 0x10);
-  notebook().Out(AcpiEcCommandPort, 0x81);
+  Write(kAcpi, AcpiEcCommandPort, EcCmdReadEcSpace);
+  Write(kAcpi, AcpiEcCommandPort, AcpiEcProbeCommand);  // the read never got its address
+  Write(kAcpi, AcpiEcDataPort, 0x10);
+  Write(kAcpi, AcpiEcCommandPort, 0x81);
+  os::AdvanceVirtualClockUs(1000);
   ASSERT_EQ(notebook().Violations().size(), 3u);
   EXPECT_NE(notebook().Violations()[0].find("waits for its address"), std::string::npos);
   EXPECT_NE(notebook().Violations()[1].find("without a command"), std::string::npos);
@@ -130,7 +116,8 @@ TEST_F(AcpiEcTest, FaultsTakeAwayTheInterfacesOfTheEc) {
     Boot(config, false);
     EXPECT_EQ(ReadEcSpace(kAcpi, 0x05), c.acpiAnswers ? 0x50 : 0xFF);
     EXPECT_EQ(ReadEcSpace(kChannel, 0x05), c.channelAnswers ? 0x50 : 0xFF);
-    notebook().Out(AcpiEcCommandPort, AcpiEcProbeCommand);
+    Write(kAcpi, AcpiEcCommandPort, AcpiEcProbeCommand);
+    os::AdvanceVirtualClockUs(1000);
     EXPECT_EQ(notebook().In(AcpiEcCommandPort) & EcStatusInputFull, c.acpiAnswers ? 0 : EcStatusInputFull);
   }
 }

@@ -116,6 +116,8 @@ class ChipBusyTest : public NotebookTest {
     sim::NotebookConfig config;
     config.chip = model;
     config.accessCostUs = 0;
+    config.ecTakeDelayUs = 0;  // no time passes but the test's, so the EC must be instant
+    config.ecAnswerDelayUs = 0;
     Boot(config);
     host().WriteEnable();
     host().WriteStatus(0x00, sim::TraitsOf(model).statusWriteNeedsEwsr);

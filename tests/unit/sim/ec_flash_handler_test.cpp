@@ -7,6 +7,7 @@
 #include "notebook_fixture.h"
 #include "platform/os/clock.h"
 #include "protocol/ec_channel.h"
+#include "protocol/kbc8042.h"
 
 namespace simtest {
 namespace {
@@ -15,6 +16,48 @@ constexpr uint16_t kCommand = sim::kDefaultEcCommandPort;
 constexpr uint16_t kData = sim::kDefaultEcDataPort;
 
 class EcFlashHandlerTest : public NotebookTest {};
+
+// The EC firmware cannot serve the keyboard and relay SPI at once: it grants flash mode
+// only between the 8042's 0xAD and its 0xAE, and refuses with no answer at all otherwise.
+TEST_F(EcFlashHandlerTest, FlashModeOnlyWhileTheKeyboardIsOff) {
+  struct KeyboardCase {
+    const char* what;
+    std::vector<uint8_t> kbcCommands;
+    bool granted;
+  };
+  const KeyboardCase cases[] = {
+      {"keyboard never turned off", {}, false},
+      {"keyboard off", {KbcCmdDisableKeyboard}, true},
+      {"keyboard off and on again", {KbcCmdDisableKeyboard, KbcCmdEnableKeyboard}, false},
+  };
+  for (const KeyboardCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Boot({}, false);
+    for (uint8_t command : c.kbcCommands) notebook().Out(KbcCommandPort, command);
+    host().SendCommandByte(EcCmdEnterFlashMode);
+    for (int i = 0; i < 1000; ++i) notebook().In(kCommand);
+    EXPECT_EQ(notebook().In(kCommand), c.granted ? EcStatusOutputFull : 0x00);
+    EXPECT_EQ(notebook().InFlashMode(), c.granted);
+    ASSERT_EQ(notebook().Violations().size(), c.granted ? 0u : 1u);
+    if (!c.granted) {
+      EXPECT_NE(notebook().Violations()[0].find("keyboard interface is on"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(EcFlashHandlerTest, LateAnswerAppearsAfterItsDelay) {
+  sim::NotebookConfig config;
+  config.accessCostUs = 0;
+  config.faults.ackDelayUs = 400000;
+  Boot(config, false);
+  notebook().Out(KbcCommandPort, KbcCmdDisableKeyboard);
+  notebook().Out(kCommand, EcCmdEnterFlashMode);
+  os::AdvanceVirtualClockUs(config.ecTakeDelayUs + config.ecAnswerDelayUs + config.faults.ackDelayUs - 1);
+  EXPECT_EQ(notebook().In(kCommand), 0x00) << "taken, nothing answered yet";
+  os::AdvanceVirtualClockUs(1);
+  EXPECT_EQ(notebook().In(kCommand), EcStatusOutputFull);
+  EXPECT_EQ(notebook().In(kData), FlashModeAck);
+}
 
 TEST_F(EcFlashHandlerTest, ArgumentsOfSendCommandAndSendDataAreNeverSubCommands) {
   Boot();
@@ -38,13 +81,17 @@ TEST_F(EcFlashHandlerTest, StartEndsTheOpenTransactionSoTheChipActs) {
   EXPECT_EQ(host().Read() & 0x02, 0x02);
 }
 
-TEST_F(EcFlashHandlerTest, EndCommandsLeaveFlashModeAndEndTheOpenTransaction) {
+// Only the end command the EC firmware knows leaves flash mode; the other tool's end
+// command is just an unknown byte to it.
+TEST_F(EcFlashHandlerTest, OnlyTheConfiguredEndCommandLeavesFlashMode) {
   struct EndCase {
     uint8_t configured;
     uint8_t sent;
+    bool leaves;
   };
-  for (const EndCase c : {EndCase{0xFE, 0xFC}, EndCase{0xFE, 0xFE}, EndCase{0xA5, 0xA5}}) {
-    SCOPED_TRACE(std::to_string(c.sent));
+  for (const EndCase c : {EndCase{0xFE, 0xFE, true}, EndCase{0xFC, 0xFC, true}, EndCase{0xA5, 0xA5, true},
+                          EndCase{0xFE, 0xFC, false}, EndCase{0xFC, 0xFE, false}}) {
+    SCOPED_TRACE(std::to_string(c.configured) + " sent " + std::to_string(c.sent));
     sim::NotebookConfig config;
     config.flashEndCommand = c.configured;
     Boot(config);
@@ -53,11 +100,16 @@ TEST_F(EcFlashHandlerTest, EndCommandsLeaveFlashModeAndEndTheOpenTransaction) {
     host().Start();
     host().Opcode(0x06);
     host().SendEnd(c.sent);
-    EXPECT_FALSE(notebook().InFlashMode());
-    EXPECT_EQ(exits, 1);
-    EXPECT_EQ(host().EnterFlashMode(), FlashModeAck);
-    EXPECT_EQ(host().ReadStatus() & 0x02, 0x02) << "the write enable acted at the end command";
-    EXPECT_TRUE(notebook().Violations().empty());
+    EXPECT_EQ(notebook().InFlashMode(), !c.leaves);
+    EXPECT_EQ(exits, c.leaves ? 1 : 0);
+    if (c.leaves) {
+      EXPECT_EQ(host().EnterFlashMode(), FlashModeAck);
+      EXPECT_EQ(host().ReadStatus() & 0x02, 0x02) << "the write enable acted at the end command";
+      EXPECT_TRUE(notebook().Violations().empty());
+    } else {
+      ASSERT_EQ(notebook().Violations().size(), 1u);
+      EXPECT_NE(notebook().Violations()[0].find("flash mode stays on"), std::string::npos);
+    }
   }
 }
 
@@ -80,7 +132,13 @@ TEST_F(EcFlashHandlerTest, UnexpectedBytesAreRecorded) {
   for (const UnexpectedCase& c : cases) {
     SCOPED_TRACE(c.what);
     Boot({}, c.flashMode);
-    for (uint8_t byte : c.bytes) notebook().Out(c.port, byte);
+    for (uint8_t byte : c.bytes) {
+      if (c.port == kCommand) {
+        host().SendCommandByte(byte);
+      } else {
+        notebook().Out(c.port, byte);
+      }
+    }
     ASSERT_EQ(notebook().Violations().size(), 1u);
     EXPECT_NE(notebook().Violations()[0].find(c.violation), std::string::npos) << notebook().Violations()[0];
   }
@@ -102,14 +160,14 @@ TEST_F(EcFlashHandlerTest, EcPortsCanBeMovedAndUnmappedPortsReadFF) {
 TEST_F(EcFlashHandlerTest, TraceAndCountersRecordEveryAccess) {
   Boot({}, false);
   notebook().EnableTrace(true);
-  notebook().Out(kCommand, EcCmdEnterFlashMode);
+  notebook().Out(kCommand, EcCmdReadEcSpace);
   notebook().In(kCommand);
   notebook().In(kData);
   notebook().In(0x80);
   const std::vector<sim::PortEvent> expected = {
-      {true, kCommand, EcCmdEnterFlashMode},
-      {false, kCommand, EcStatusOutputFull},
-      {false, kData, FlashModeAck},
+      {true, kCommand, EcCmdReadEcSpace},
+      {false, kCommand, EcStatusInputFull},
+      {false, kData, 0x00},
       {false, 0x80, 0xFF},
   };
   EXPECT_EQ(notebook().Trace(), expected);

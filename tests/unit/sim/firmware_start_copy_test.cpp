@@ -43,7 +43,7 @@ TEST_F(FirmwareStartCopyTest, LeavingFlashModeCopiesFromTheNewImage) {
 
   std::vector<uint8_t> seenByExitHandler;
   notebook().SetFlashModeExitHandler([&] { seenByExitHandler = EcSpaceAt(0xA0, 2); });
-  host().SendEnd(EcCmdRomChecksumEnd);
+  host().SendEnd(notebook().Config().flashEndCommand);
   EXPECT_EQ(EcSpaceAt(0xA0, 2), std::vector<uint8_t>({0x01, 0x0B}));
   EXPECT_EQ(Bram1({0xFE, 0xFF, 0x00}), std::vector<uint8_t>({'V', '2', '0'}));
   EXPECT_EQ(seenByExitHandler, std::vector<uint8_t>({0x01, 0x0B})) << "the firmware has started before";

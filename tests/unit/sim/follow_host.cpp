@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "protocol/ec_channel.h"
+#include "protocol/kbc8042.h"
+
 namespace simtest {
 namespace {
 constexpr int kMaxPolls = 100000;
@@ -29,7 +32,8 @@ void FollowHost::SendCommandByte(uint8_t value) {
 }
 
 int FollowHost::EnterFlashMode() {
-  SendCommandByte(0xDC);
+  io_.out(KbcCommandPort, KbcCmdDisableKeyboard);  // the EC grants flash mode only with the keyboard off
+  SendCommandByte(EcCmdEnterFlashMode);
   for (int i = 0; i < kMaxPolls; ++i) {
     if (io_.in(commandPort_) & kOutputFull) return io_.in(dataPort_);
   }

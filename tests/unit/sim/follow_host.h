@@ -21,9 +21,12 @@ class FollowHost {
   FollowHost(PortIo io, uint16_t commandPort = 0x3F4, uint16_t dataPort = 0x3F0)
       : io_(std::move(io)), commandPort_(commandPort), dataPort_(dataPort) {}
 
-  // Writes 0xDC and returns the answer once output-buffer-full shows (-1: none came).
+  // Turns the keyboard off, writes 0xDC and returns the answer once output-buffer-full
+  // shows (-1: none came).
   int EnterFlashMode();
   void SendEnd(uint8_t endCommand);
+  // Any byte to the command port, once the input buffer is empty.
+  void SendCommandByte(uint8_t value);
 
   // The follow-mode transfers.
   void Start();
@@ -52,8 +55,6 @@ class FollowHost {
   std::vector<uint8_t> FastRead(uint32_t address, size_t count);
 
  private:
-  void SendCommandByte(uint8_t value);
-
   PortIo io_;
   uint16_t commandPort_;
   uint16_t dataPort_;

@@ -79,7 +79,7 @@ TEST_F(PortLibraryModuleTest, FlashPersistsThroughTheFlashFile) {
   ASSERT_EQ(host.EnterFlashMode(), FlashModeAck);
   host.Unprotect(false);
   host.PageProgram(0x0100, {0xA5});
-  host.SendEnd(EcCmdRomChecksumEnd);
+  host.SendEnd(sim::NotebookConfig{}.flashEndCommand);
   EXPECT_EQ(ReadBytes(dir.Path("flash.bin"))[0x0100], 0xA5) << "written when flash mode ends";
 
   ASSERT_EQ(host.EnterFlashMode(), FlashModeAck);

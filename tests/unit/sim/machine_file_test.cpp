@@ -23,6 +23,8 @@ TEST(MachineFile, EveryKeyReachesTheConfiguration) {
       "  ec-command-port=0x66\r\n"
       "ec-data-port=98\r\n"
       "flash-end-command=0xA5\n"
+      "ec-take-delay-us=25\n"
+      "ec-answer-delay-us=0x100\n"
       "access-cost-us=2\n"
       "instant-flash=1\n"
       "no-ec=yes\n"
@@ -45,6 +47,8 @@ TEST(MachineFile, EveryKeyReachesTheConfiguration) {
   EXPECT_EQ(c.ecCommandPort, 0x66);
   EXPECT_EQ(c.ecDataPort, 0x62);
   EXPECT_EQ(c.flashEndCommand, 0xA5);
+  EXPECT_EQ(c.ecTakeDelayUs, 25u);
+  EXPECT_EQ(c.ecAnswerDelayUs, 0x100u);
   EXPECT_EQ(c.accessCostUs, 2u);
   EXPECT_TRUE(c.instantFlash);
   EXPECT_TRUE(c.faults.noEc);

@@ -1,7 +1,9 @@
 // The C entry points the flasher binds to: driver open exactly while a notebook is attached.
 #include <gtest/gtest.h>
 
+#include "platform/os/clock.h"
 #include "protocol/ec_channel.h"
+#include "protocol/kbc8042.h"
 #include "sim/port_bridge.h"
 
 namespace simtest {
@@ -30,7 +32,11 @@ TEST_F(PortBridgeTest, AttachedNotebookAnswersThroughTheEntryPoints) {
   EXPECT_EQ(SimIsInpOutDriverOpen(), 1);
   EXPECT_EQ(sim::AttachedNotebook(), &notebook);
   // Only the low byte of the widened value is written.
+  SimOut32(KbcCommandPort, 0x0100 | KbcCmdDisableKeyboard);
+  EXPECT_FALSE(notebook.KeyboardEnabled());
   SimOut32(sim::kDefaultEcCommandPort, 0x0100 | EcCmdEnterFlashMode);
+  EXPECT_EQ(SimInp32(sim::kDefaultEcCommandPort), EcStatusInputFull) << "not taken yet";
+  os::AdvanceVirtualClockUs(1000);
   EXPECT_EQ(SimInp32(sim::kDefaultEcCommandPort), EcStatusOutputFull);
   EXPECT_EQ(SimInp32(sim::kDefaultEcDataPort), FlashModeAck);
   EXPECT_TRUE(notebook.InFlashMode());

@@ -56,7 +56,7 @@ TEST_F(SimulatedMachineTest, LeavingFlashModeAndClosingWriteTheFlashBack) {
   ASSERT_EQ(host.EnterFlashMode(), FlashModeAck);
   ProgramByte(host, 0x0100, 0x11);
   EXPECT_EQ(ReadBytes(dir_.Path("flash.bin"))[0x0100], 0xFF) << "not before flash mode ends";
-  host.SendEnd(EcCmdRomChecksumEnd);
+  host.SendEnd(sim::NotebookConfig{}.flashEndCommand);
   EXPECT_EQ(ReadBytes(dir_.Path("flash.bin"))[0x0100], 0x11);
 
   ASSERT_EQ(host.EnterFlashMode(), FlashModeAck);

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# An end command the machine's EC firmware does not know leaves the EC in flash mode: a
+# silent automatic flash whose settings name 0xFC, or the ROM checksum tool, which always
+# sends 0xFC, on a machine that ends flash mode only on 0xFE. The flasher cannot tell; the
+# machine's state shows it, with the unknown 0xFC among what the EC refused.
+# Usage: wrong-end-command.sh KIT DRIVER WORK ARTIFACTS NAME flash|rom-tool
+set -euo pipefail
+source "$(dirname "$0")/scenario-lib.sh"
+scenario_begin "$@"
+shift 5
+
+set_machine flash-end-command 0xFE
+case $1 in
+  flash)
+    set_setting "FlashEnd CMD" 0xFC
+    run_flasher
+    check_flash_holds R341.Bin
+    ;;
+  rom-tool)
+    set_setting AutoFlash 0
+    run_flasher process KorrinFlash.exe window TForm1 '*' \
+      tab 1 click 'left-of:ROM =' wait-not 'right-of:ROM =' 0000 close wait-gone
+    check_flash_unchanged
+    ;;
+  *)
+    echo "unknown tool $1" >&2
+    exit 2
+    ;;
+esac
+
+check_transcript
+check_machine_state flash-mode=1 keyboard-enabled=1
+grep -q '^violation=ec: unknown flash-mode command 0xFC' "$notebook_dir/state.txt" ||
+  fail "no violation for the unknown 0xFC: $(tr '\n' ' ' <"$notebook_dir/state.txt")"
+scenario_end
