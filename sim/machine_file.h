@@ -14,6 +14,14 @@
 //   flash-end-command=0xFE          leaves flash mode besides 0xFC (default 0xFE)
 //   access-cost-us=1                simulated time per port access, native build only
 //   instant-flash=1                 erases and programs finish at once (default 0)
+// Busy times in microseconds, each up to a minute (default: the chip model's datasheet
+// typical time, see chip_models.cpp); a native test on the virtual clock pays each in polls:
+//   sector-erase-us=25000           1 KB sector erase (0xD7)
+//   block-erase-32k-us=18000        32 KB block erase (0x52)
+//   block-erase-64k-us=200000       64 KB block erase (0xD8)
+//   page-program-us=1000            page program (0x02), one page
+//   aai-step-us=10                  one auto-address-increment step (0xAF or 0xAD)
+//   status-write-us=10000           status register write (0x01)
 //   ec-space=0xA0 1 0x0A            an address, then the bytes of the 256-byte EC space from
 //                                   there at power-on (default all 0x00); both EC interfaces
 //                                   read it with command 0x80
@@ -38,6 +46,7 @@
 //   no-ec=1  ack-override=0x55  stale-output-byte=0x55  ack-delay-us=400000
 //   ec-stops-after-command-writes=100
 //   stuck-bit-address=0x1234  stuck-bit-mask=0x01  unerasable-bank=2  flash-stays-busy=1
+//   slow-flash=1 (every busy time four times as long, still inside the flasher's poll limit)
 //   kbc-stuck=1  no-acpi-ec=1
 // Numbers are decimal or hexadecimal after "0x"; switches are 0/1, true/false or yes/no.
 // No two devices may share a port, except that the EC channel may sit on the ACPI EC's

@@ -46,7 +46,8 @@ class LifecycleTest : public AppTest {
     RegisterCarriedPortLibrary({std::istreambuf_iterator<char>(library), {}});
     std::filesystem::create_directory("system32");
     os::SetSystemDirectory(std::filesystem::absolute("system32").string());
-    WriteFile("notebook.machine", "chip=macronix-page\nflash-file=flash.bin\nec-space=0x30 1 0x0A\n");
+    WriteFile("notebook.machine",
+              "chip=macronix-page\nflash-file=flash.bin\nstate-file=state.txt\nec-space=0x30 1 0x0A\n");
     setenv("KORRIN_SIM_MACHINE", std::filesystem::absolute("notebook.machine").c_str(), 1);
   }
   void TearDown() override {
@@ -84,6 +85,8 @@ TEST_F(LifecycleTest, SilentAutomaticFlashWarnsOnceThenReportsThroughItsFiles) {
   WriteFile("uiset.ini", settings);
   const std::string image(70000, '\x3C');
   WriteFile("R341.Bin", image);
+  const std::string olderFirmware(0x100000, '\x5A');  // a write past the image's two banks shows
+  WriteFile("flash.bin", olderFirmware);
   EXPECT_EQ(StartAndActivate(), 0);
   const auto boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
@@ -96,6 +99,9 @@ TEST_F(LifecycleTest, SilentAutomaticFlashWarnsOnceThenReportsThroughItsFiles) {
   EXPECT_EQ(ReadFile("uiset.ini"), settings);
   EXPECT_EQ(ReadFile("EC_version.txt"), "00000\r\n");
   EXPECT_EQ(ReadFile("flash.bin").substr(0, image.size()), image);
+  EXPECT_EQ(ReadFile("state.txt"),
+            "flash-mode=0\nkeyboard-enabled=1\nstatus-register=0x0C\nprotect-bits=0x0C\nchanged-banks=0,1\n"
+            "violations=0\n");
   EXPECT_EQ(ReadFile("system32/inpout32.dll").size(), std::filesystem::file_size(KF_SIM_PORT_LIBRARY));
 }
 

@@ -9,6 +9,8 @@
 #include "flasher/app/main_window_flash_view.h"
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_state.h"
+#include "protocol/spi_nor.h"
+#include "sim/flash_bank_changes.h"
 #include "tests/unit/sample_image.h"
 
 namespace {
@@ -89,6 +91,9 @@ TEST_F(ToolsTest, RunOnTheWindowShowsItsStepsInOrder) {
 TEST_F(ToolsTest, LoadThenFlashThenBothChecksumsAgree) {
   Boot();
   form().UiSettings.FlashEndCmd = Notebook().Config().flashEndCommand;
+  // An older firmware fills the flash, so a write past the new image's bank shows.
+  std::fill(Notebook().Flash().begin(), Notebook().Flash().end(), 0x5A);
+  const std::vector<uint8_t> before = Notebook().Flash();
   WriteFile("image.bin", MakeImage(0x10000));
   backend.AnswerOpenDialog(ImagePath("image.bin"));
   backend.Click(*form().Btn_loadFILE);
@@ -104,6 +109,8 @@ TEST_F(ToolsTest, LoadThenFlashThenBothChecksumsAgree) {
   EXPECT_EQ(form().Lbl_status->Caption(), L"CheckSum OK!!");
   EXPECT_TRUE(form().Btn_Flash->Enabled());
   EXPECT_TRUE(form().Btn_loadFILE->Enabled());
+  EXPECT_EQ(Notebook().FlashStatusRegister(), SpiStatusProtectAll) << "protected again, idle, latch clear";
+  EXPECT_EQ(sim::ChangedBanks(before, Notebook().Flash()), std::vector<uint32_t>{0});
 
   backend.Click(*form().Btn_get_checksun_BIN);
   backend.Click(*form().Btn_get_checksun_ROM);
