@@ -18,6 +18,7 @@ std::unique_ptr<sim::Notebook> BootIdentified(sim::ChipModel model) {
   os::UseVirtualClock(true);
   sim::NotebookConfig config;
   config.chip = model;
+  config.instantFlash = true;  // port work only, no status polls through busy times
   auto notebook = std::make_unique<sim::Notebook>(config);
   sim::AttachNotebook(notebook.get());
   AttachPortEntryPoints(&SimInp32, &SimOut32, &SimIsInpOutDriverOpen);
