@@ -14,6 +14,9 @@
 //   flash-end-command=0xFE          leaves flash mode besides 0xFC (default 0xFE)
 //   access-cost-us=1                simulated time per port access, native build only
 //   instant-flash=1                 erases and programs finish at once (default 0)
+//   ec-space=0xA0 1 0x0A            an address, then the bytes of the 256-byte EC space from
+//                                   there at power-on (default all 0x00); both EC interfaces
+//                                   read it with command 0x80
 // Busy times in microseconds, each up to a minute (default: the chip model's datasheet
 // typical time, see chip_models.cpp); a native test on the virtual clock pays each in polls:
 //   sector-erase-us=25000           1 KB sector erase (0xD7)
@@ -22,9 +25,6 @@
 //   page-program-us=1000            page program (0x02), one page
 //   aai-step-us=10                  one auto-address-increment step (0xAF or 0xAD)
 //   status-write-us=10000           status register write (0x01)
-//   ec-space=0xA0 1 0x0A            an address, then the bytes of the 256-byte EC space from
-//                                   there at power-on (default all 0x00); both EC interfaces
-//                                   read it with command 0x80
 // The Super I/O chip; its BRAM answers only once the host has activated logical device 0x10:
 //   super-io-index-port=0x4E        0x2E or 0x4E, or none (default 0x2E; data port + 1)
 //   super-io-chip-id=0x5A3C         registers 0x20 and 0x21 (default 0x5A3C)

@@ -45,7 +45,7 @@ struct Faults {
   uint8_t stuckBitMask = 0;
   int unerasableBank = -1;           // erases inside this 64 KB bank leave it unchanged
   bool flashStaysBusy = false;       // the first erase or program never finishes
-  bool slowFlash = false;            // every busy time kSlowFlashFactor times as long
+  bool slowFlash = false;            // every busy time kSlowFlashFactor (busy_times.h) times as long
   bool kbcStuck = false;             // 8042 input buffer never empties
   bool noAcpiEc = false;             // ports 0x66 and 0x62 read 0xFF and ignore writes
 };
