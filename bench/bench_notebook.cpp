@@ -14,17 +14,18 @@
 
 namespace bench {
 
-sim::NotebookConfig ReadyEc(sim::ChipModel model) {
+sim::NotebookConfig ReadyNotebook(sim::ChipModel model) {
   sim::NotebookConfig config;
   config.chip = model;
   config.ecTakeDelayUs = 0;
   config.ecAnswerDelayUs = 0;
+  config.instantFlash = true;
   return config;
 }
 
 std::unique_ptr<testsupport::BoundNotebook> BootIdentified(sim::ChipModel model) {
   testsupport::ResetEngineState();
-  auto notebook = std::make_unique<testsupport::BoundNotebook>(ReadyEc(model));
+  auto notebook = std::make_unique<testsupport::BoundNotebook>(ReadyNotebook(model));
   KbcSendCommand(KbcCmdDisableKeyboard);  // the EC grants flash mode only with the keyboard off
   uint8_t answer = 0;
   EnterFlashMode(&answer);

@@ -10,11 +10,12 @@ namespace bench {
 constexpr double kSendFloorPerByte = 6.0;  // 4 status reads, 2 command writes
 constexpr double kReadFloorPerByte = 5.0;  // 3 status reads, 1 command write, 1 data read
 
-// A notebook with the chip whose EC takes every byte and answers at once: the floors count
-// the flasher's own accesses, not the status reads a slow EC adds to each wait.
-sim::NotebookConfig ReadyEc(sim::ChipModel model);
+// A notebook with the chip whose EC takes every byte and answers at once and whose chip
+// finishes every erase and program at once: the floors count the flasher's own port work,
+// not the status reads of waits (the busy times are update_time_model's).
+sim::NotebookConfig ReadyNotebook(sim::ChipModel model);
 
-// Builds a notebook with the chip and a ready EC, binds the engine to it, puts the EC into
+// Builds a ready notebook with the chip, binds the engine to it, puts the EC into
 // flash mode and identifies the chip.
 std::unique_ptr<testsupport::BoundNotebook> BootIdentified(sim::ChipModel model);
 

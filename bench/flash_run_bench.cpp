@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench_notebook.h"
+#include "flash_run_support.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_state.h"
@@ -20,37 +21,9 @@ namespace {
 // Per image byte a run sends it once (program) and reads it twice (blank check, verify).
 constexpr double kRunFloorPerByte = kSendFloorPerByte + 2 * kReadFloorPerByte;
 
-// A window nobody looks at: the run's pauses cost nothing here.
-class UnseenWindow : public FlashRunWindow {
- public:
-  void SetStatusCaption(const std::wstring&) override {}
-  void RepaintStatusLabel() override {}
-  void AppendStatusLine() override {}
-  void SetProgress(int) override {}
-  void ShowPercent(const std::wstring&) override {}
-  void RepaintWindow() override {}
-  void ShowChecksum(const std::wstring&) override {}
-  void ShowEcVersion() override {}
-  void Pause(uint32_t) override {}
-};
-
-std::FILE* ImageFile(uint32_t size) {
-  std::FILE* file = std::tmpfile();
-  std::vector<unsigned char> chunk(0x10000);
-  uint32_t x = size;
-  for (uint32_t done = 0; done < size; done += chunk.size()) {
-    for (unsigned char& b : chunk) {
-      x = x * 1103515245u + 12345u;
-      b = static_cast<unsigned char>(x >> 16);
-    }
-    std::fwrite(chunk.data(), 1, std::min<size_t>(chunk.size(), size - done), file);
-  }
-  return file;
-}
-
 void FlashRun(benchmark::State& state, sim::ChipModel model, uint32_t imageSize) {
   testsupport::ResetEngineState();
-  sim::NotebookConfig config = ReadyEc(model);
+  sim::NotebookConfig config = ReadyNotebook(model);
   config.flashSize = std::max<uint32_t>(imageSize, 0x100000);
   testsupport::BoundNotebook notebook(config);
   gFlashRun.ImageFile = ImageFile(imageSize);

@@ -20,6 +20,9 @@ struct ChipTraits {
   uint16_t pageSize;                // page program 0x02; 0 when the part has none
   AaiKind aai;
   bool statusWriteNeedsEwsr;        // 0x50 must come right before 0x01
+  // Datasheet typical busy times in microseconds, indexed by BusyKind; 0 where the part
+  // lacks the operation.
+  std::array<uint32_t, kBusyKindCount> typicalBusyUs;
 };
 
 const ChipTraits& TraitsOf(ChipModel model);

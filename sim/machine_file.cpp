@@ -14,6 +14,8 @@ namespace {
 
 constexpr uint32_t kSmallestFlash = 0x10000;
 constexpr uint32_t kLargestFlash = 0x1000000;  // what a 24-bit address reaches
+// A minute: longer than any part takes, and still within 32 bits after the slow-flash factor.
+constexpr uint32_t kLongestBusyUs = 60000000;
 
 std::string Trim(const std::string& text) {
   const char* blanks = " \t\r";
@@ -155,6 +157,14 @@ bool SetFlashSize(const std::string& text, MachineDescription* m, std::string* e
   return true;
 }
 
+template <BusyKind kind>
+bool SetBusyTime(const std::string& text, MachineDescription* m, std::string* error) {
+  uint32_t microseconds = 0;
+  if (!SetNumber(text, kLongestBusyUs, &microseconds, error)) return false;
+  m->notebook.busyTimes[static_cast<size_t>(kind)] = microseconds;
+  return true;
+}
+
 struct KeyRule {
   const char* key;
   bool (*apply)(const std::string& value, MachineDescription* machine, std::string* error);
@@ -211,6 +221,12 @@ const KeyRule kRules[] = {
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetSwitch(v, &m->notebook.instantFlash, e);
      }},
+    {"sector-erase-us", SetBusyTime<BusyKind::SectorErase1K>},
+    {"block-erase-32k-us", SetBusyTime<BusyKind::BlockErase32K>},
+    {"block-erase-64k-us", SetBusyTime<BusyKind::BlockErase64K>},
+    {"page-program-us", SetBusyTime<BusyKind::PageProgram>},
+    {"aai-step-us", SetBusyTime<BusyKind::AaiStep>},
+    {"status-write-us", SetBusyTime<BusyKind::StatusWrite>},
     {"no-ec",
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetSwitch(v, &m->notebook.faults.noEc, e);
@@ -246,6 +262,10 @@ const KeyRule kRules[] = {
     {"flash-stays-busy",
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetSwitch(v, &m->notebook.faults.flashStaysBusy, e);
+     }},
+    {"slow-flash",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetSwitch(v, &m->notebook.faults.slowFlash, e);
      }},
     {"kbc-stuck",
      [](const std::string& v, MachineDescription* m, std::string* e) {

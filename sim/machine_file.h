@@ -22,6 +22,14 @@
 //   ec-space=0xA0 1 0x0A            an address, then the bytes of the 256-byte EC space from
 //                                   there at power-on (default all 0x00); both EC interfaces
 //                                   read it with command 0x80
+// Busy times in microseconds, each up to a minute (default: the chip model's datasheet
+// typical time, see chip_models.cpp); a native test on the virtual clock pays each in polls:
+//   sector-erase-us=25000           1 KB sector erase (0xD7)
+//   block-erase-32k-us=18000        32 KB block erase (0x52)
+//   block-erase-64k-us=200000       64 KB block erase (0xD8)
+//   page-program-us=1000            page program (0x02), one page
+//   aai-step-us=10                  one auto-address-increment step (0xAF or 0xAD)
+//   status-write-us=10000           status register write (0x01)
 // The Super I/O chip; its BRAM answers only once the host has activated logical device 0x10:
 //   super-io-index-port=0x4E        0x2E or 0x4E, or none (default 0x2E; data port + 1)
 //   super-io-chip-id=0x5A3C         registers 0x20 and 0x21 (default 0x5A3C)
@@ -43,6 +51,7 @@
 //   no-ec=1  ack-override=0x55  stale-output-byte=0x55  ack-delay-us=400000
 //   ec-stops-after-command-writes=100
 //   stuck-bit-address=0x1234  stuck-bit-mask=0x01  unerasable-bank=2  flash-stays-busy=1
+//   slow-flash=1 (every busy time four times as long, still inside the flasher's poll limit)
 //   kbc-stuck=1  no-acpi-ec=1
 // Numbers are decimal or hexadecimal after "0x"; switches are 0/1, true/false or yes/no.
 // No two devices may share a port, except that the EC channel may sit on the ACPI EC's

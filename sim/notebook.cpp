@@ -133,9 +133,11 @@ void Notebook::ResetCounters() {
 }
 
 std::vector<uint8_t>& Notebook::Flash() { return impl_->flash; }
+const std::vector<uint8_t>& Notebook::Flash() const { return impl_->flash; }
 bool Notebook::InFlashMode() const { return impl_->ec.InFlashMode(); }
 bool Notebook::KeyboardEnabled() const { return impl_->kbc.KeyboardEnabled(); }
 uint8_t Notebook::FlashStatusRegister() const { return impl_->chip.Status(ClockNowUs()); }
+uint64_t Notebook::FlashBusyTotalUs() const { return impl_->chip.BusyTotalUs(); }
 ByteSpace& Notebook::EcSpace() { return impl_->firmware.space; }
 ByteSpace& Notebook::Bram(int bank) { return impl_->superIo.Bram(bank); }
 const std::vector<std::string>& Notebook::Violations() const { return impl_->violations.Entries(); }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,16 @@ struct Faults {
   uint8_t stuckBitMask = 0;
   int unerasableBank = -1;           // erases inside this 64 KB bank leave it unchanged
   bool flashStaysBusy = false;       // the first erase or program never finishes
+  bool slowFlash = false;            // every busy time kSlowFlashFactor (busy_times.h) times as long
   bool kbcStuck = false;             // 8042 input buffer never empties
   bool noAcpiEc = false;             // ports 0x66 and 0x62 read 0xFF and ignore writes
 };
+
+// What keeps the SPI chip busy after chip select goes high.
+enum class BusyKind { SectorErase1K, BlockErase32K, BlockErase64K, PageProgram, AaiStep, StatusWrite };
+constexpr size_t kBusyKindCount = static_cast<size_t>(BusyKind::StatusWrite) + 1;
+// Microseconds per kind; the chip's typical time where a machine gives none.
+using BusyTimeOverrides = std::array<std::optional<uint32_t>, kBusyKindCount>;
 
 // 256 bytes behind an 8-bit address: the EC space, a BRAM bank.
 constexpr size_t kByteSpaceSize = 256;
@@ -85,6 +93,7 @@ struct NotebookConfig {
   uint32_t ecAnswerDelayUs = 3;      // an answer appears this long after the EC took the request
   uint32_t accessCostUs = 1;         // virtual time one port access takes
   bool instantFlash = false;         // erases, programs and status writes finish at once
+  BusyTimeOverrides busyTimes;
   ByteSpace ecSpace{};               // the EC's ACPI address space at power-on
   std::vector<FirmwareStartCopy> firmwareStartCopies;
   SuperIoConfig superIo;
@@ -125,9 +134,13 @@ class Notebook {
 
   // State for assertions.
   std::vector<uint8_t>& Flash();
+  const std::vector<uint8_t>& Flash() const;
   bool InFlashMode() const;
   bool KeyboardEnabled() const;
   uint8_t FlashStatusRegister() const;
+  // Busy time of the chip's erases, programs and status writes so far, at the configured
+  // times (instant-flash skips the wait, not the count).
+  uint64_t FlashBusyTotalUs() const;
   ByteSpace& EcSpace();
   ByteSpace& Bram(int bank);
   // Things the silicon refused or the protocol did not expect (program without the

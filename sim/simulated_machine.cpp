@@ -15,6 +15,7 @@ std::unique_ptr<SimulatedMachine> SimulatedMachine::Open(const std::string& mach
   std::vector<uint8_t> contents;
   if (!LoadFlashContents(description.flashFile, description.notebook.flashSize, &contents, error)) return nullptr;
   std::unique_ptr<SimulatedMachine> machine(new SimulatedMachine(description));
+  machine->openingFlash_ = contents;
   machine->notebook_.Flash() = std::move(contents);
   machine->notebook_.StartEcFirmware();  // the EC runs what its flash holds
   return machine;
@@ -28,7 +29,7 @@ SimulatedMachine::SimulatedMachine(const MachineDescription& description)
 SimulatedMachine::~SimulatedMachine() {
   SaveFlashOrComplain();
   std::string error;
-  if (!description_.stateFile.empty() && !SaveMachineState(description_.stateFile, notebook_, &error)) {
+  if (!description_.stateFile.empty() && !SaveMachineState(description_.stateFile, notebook_, openingFlash_, &error)) {
     std::fprintf(stderr, "simulated notebook: %s\n", error.c_str());
   }
 }

@@ -4,6 +4,7 @@
 // On open the EC starts the firmware the loaded flash holds.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sim/machine_file.h"
 #include "sim/notebook.h"
@@ -27,6 +28,7 @@ class SimulatedMachine {
 
   MachineDescription description_;
   Notebook notebook_;
+  std::vector<uint8_t> openingFlash_;  // what the state file compares the flash with
 };
 
 }  // namespace sim

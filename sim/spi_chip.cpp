@@ -4,6 +4,7 @@
 #include <string>
 
 #include "protocol/spi_nor.h"
+#include "sim/busy_times.h"
 
 namespace sim {
 namespace {
@@ -20,7 +21,9 @@ SpiChip::SpiChip(const NotebookConfig& config, std::vector<uint8_t>* storage, Vi
       faults_(config.faults),
       instant_(config.instantFlash),
       storage_(*storage),
-      log_(*log) {}
+      log_(*log) {
+  for (size_t kind = 0; kind < kBusyKindCount; ++kind) busyUs_[kind] = BusyTimeUs(config, static_cast<BusyKind>(kind));
+}
 
 void SpiChip::Select(uint64_t nowUs) {
   if (selected_) Deselect(nowUs);
@@ -136,13 +139,13 @@ void SpiChip::Act(uint64_t nowUs) {
       WriteStatus(nowUs);
       return;
     case SpiOpErase1K:
-      Erase(0x400, kSectorErase1KBusyUs, nowUs);
+      Erase(0x400, BusyKind::SectorErase1K, nowUs);
       return;
     case SpiOpErase32K:
-      Erase(0x8000, kBlockErase32KBusyUs, nowUs);
+      Erase(0x8000, BusyKind::BlockErase32K, nowUs);
       return;
     case SpiOpEraseBlock:
-      Erase(0x10000, kBlockErase64KBusyUs, nowUs);
+      Erase(0x10000, BusyKind::BlockErase64K, nowUs);
       return;
     case SpiOpPageProgram:
       ProgramPage(nowUs);
@@ -165,11 +168,11 @@ void SpiChip::WriteStatus(uint64_t nowUs) {
     log_.Record("flash: status write not preceded by " + HexByte(SpiOpEnableStatusWrite));
   } else {
     protectBits_ = data_[0] & SpiStatusProtectAll;
-    StartBusy(kStatusWriteBusyUs, true, false, nowUs);
+    StartBusy(BusyKind::StatusWrite, true, false, nowUs);
   }
 }
 
-void SpiChip::Erase(uint32_t size, uint32_t busyUs, uint64_t nowUs) {
+void SpiChip::Erase(uint32_t size, BusyKind kind, uint64_t nowUs) {
   if (!AddressComplete() || !MayWriteArray()) return;
   const uint64_t first = Wrap(address_) / size * size;
   for (uint64_t offset = 0; offset < size; ++offset) {
@@ -177,14 +180,14 @@ void SpiChip::Erase(uint32_t size, uint32_t busyUs, uint64_t nowUs) {
     if (static_cast<int64_t>(address / kBankSize) == faults_.unerasableBank) continue;
     storage_[address] = 0xFF;
   }
-  StartBusy(busyUs, true, true, nowUs);
+  StartBusy(kind, true, true, nowUs);
 }
 
 void SpiChip::ProgramPage(uint64_t nowUs) {
   if (!AddressComplete() || dataCount_ == 0 || !MayWriteArray()) return;
   const uint32_t pageStart = address_ / traits_.pageSize * traits_.pageSize;
   for (uint32_t offset = 0; offset < traits_.pageSize; ++offset) ProgramByte(pageStart + offset, pageLatch_[offset]);
-  StartBusy(kPageProgramBusyUs, true, true, nowUs);
+  StartBusy(BusyKind::PageProgram, true, true, nowUs);
 }
 
 void SpiChip::ProgramAaiStep(uint64_t nowUs) {
@@ -202,7 +205,7 @@ void SpiChip::ProgramAaiStep(uint64_t nowUs) {
   for (uint32_t i = 0; i < AaiWidth(); ++i) ProgramByte(aaiAddress_ + i, data_[i]);
   aaiAddress_ = Wrap(uint64_t{aaiAddress_} + AaiWidth());
   // The latch stays set through the whole sequence; the write disable ends it.
-  StartBusy(kAaiStepBusyUs, false, true, nowUs);
+  StartBusy(BusyKind::AaiStep, false, true, nowUs);
 }
 
 bool SpiChip::Supports(uint8_t opcode) const {
@@ -257,7 +260,9 @@ void SpiChip::Refuse(const std::string& why) {
   log_.Record("flash: " + why);
 }
 
-void SpiChip::StartBusy(uint32_t busyUs, bool clearsWriteEnable, bool worksOnArray, uint64_t nowUs) {
+void SpiChip::StartBusy(BusyKind kind, bool clearsWriteEnable, bool worksOnArray, uint64_t nowUs) {
+  const uint32_t busyUs = busyUs_[static_cast<size_t>(kind)];
+  busyTotalUs_ += busyUs;
   busy_ = true;
   writeEnableClearsWhenIdle_ = clearsWriteEnable;
   if (faults_.flashStaysBusy && worksOnArray) {

@@ -4,6 +4,7 @@
 // high again. Like the silicon, the chip refuses what it must not do (writes without the
 // write-enable latch, writes into protected flash, anything but a status read while
 // busy) and the simulator records each refusal.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,15 +14,6 @@
 #include "sim/violation_log.h"
 
 namespace sim {
-
-// Busy times in simulated microseconds: datasheet orders of magnitude, shrunk so that a
-// simulated run stays quick.
-constexpr uint32_t kSectorErase1KBusyUs = 1000;
-constexpr uint32_t kBlockErase32KBusyUs = 1500;
-constexpr uint32_t kBlockErase64KBusyUs = 2000;
-constexpr uint32_t kPageProgramBusyUs = 50;
-constexpr uint32_t kAaiStepBusyUs = 10;
-constexpr uint32_t kStatusWriteBusyUs = 100;
 
 // Any block-protect bit (SpiStatusProtectAll) set protects the whole array. Chips come up
 // protected, so a flasher that forgets to lift protection is caught.
@@ -39,20 +31,23 @@ class SpiChip {
 
   bool Selected() const { return selected_; }
   uint8_t Status(uint64_t nowUs) const;
+  // Busy time of every erase, program and status write so far at the configured times,
+  // also when instant-flash let them finish at once.
+  uint64_t BusyTotalUs() const { return busyTotalUs_; }
 
  private:
   void Begin(uint8_t opcode);
   uint8_t Continue(uint32_t index, uint8_t mosi, uint64_t nowUs);
   void Act(uint64_t nowUs);
   void WriteStatus(uint64_t nowUs);
-  void Erase(uint32_t size, uint32_t busyUs, uint64_t nowUs);
+  void Erase(uint32_t size, BusyKind kind, uint64_t nowUs);
   void ProgramPage(uint64_t nowUs);
   void ProgramAaiStep(uint64_t nowUs);
   bool Supports(uint8_t opcode) const;
   bool AddressComplete();
   bool MayWriteArray();
   void Refuse(const std::string& why);
-  void StartBusy(uint32_t busyUs, bool clearsWriteEnable, bool worksOnArray, uint64_t nowUs);
+  void StartBusy(BusyKind kind, bool clearsWriteEnable, bool worksOnArray, uint64_t nowUs);
   void Refresh(uint64_t nowUs);
   void ProgramByte(uint32_t address, uint8_t value);
   uint32_t Wrap(uint64_t address) const;
@@ -61,6 +56,7 @@ class SpiChip {
   const ChipTraits& traits_;
   const Faults faults_;
   const bool instant_;
+  std::array<uint32_t, kBusyKindCount> busyUs_;
   std::vector<uint8_t>& storage_;
   ViolationLog& log_;
 
@@ -68,6 +64,7 @@ class SpiChip {
   bool writeEnabled_ = false;
   bool busy_ = false;
   uint64_t busyUntilUs_ = 0;
+  uint64_t busyTotalUs_ = 0;
   bool writeEnableClearsWhenIdle_ = false;
   bool aaiMode_ = false;
   uint32_t aaiAddress_ = 0;

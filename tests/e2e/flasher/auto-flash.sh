@@ -2,15 +2,21 @@
 # The automatic flash as the launcher starts it, with the power warning, silent or
 # visible, on one chip model: exit 0, "PASS", the image in the flash, the new version in
 # EC_version.txt, uiset.ini written back as it was read, the EC and keyboard back to
-# normal. Silent: the window never shows. Visible: screenshots during and after the run.
-# Usage: auto-flash.sh KIT DRIVER WORK ARTIFACTS NAME silent|visible CHIP IMAGE VERSION
+# normal, the flash protected again with no bank changed past the image. Silent: the
+# window never shows. Visible: screenshots during and after the run. Each KEY=VALUE goes
+# into the machine file (a fault, busy times).
+# Usage: auto-flash.sh KIT DRIVER WORK ARTIFACTS NAME silent|visible CHIP IMAGE VERSION [KEY=VALUE...]
 set -euo pipefail
 source "$(dirname "$0")/scenario-lib.sh"
 scenario_begin "$@"
 shift 5
 mode=$1 chip=$2 image=$3 version=$4
+shift 4
 
 set_machine chip "$chip"
+for key_value in "$@"; do
+  set_machine "${key_value%%=*}" "${key_value#*=}"
+done
 set_setting BinName "$image"
 set_setting "Warring Show" 1
 if [ "$mode" = silent ]; then
@@ -34,4 +40,5 @@ check_file EC_version.txt "$version\\r\\n"
 check_flash_holds "$image.Bin"
 check_settings_kept
 check_machine_left_alone
+check_flash_left_protected "$image.Bin"
 scenario_end

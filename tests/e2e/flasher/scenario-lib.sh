@@ -133,3 +133,12 @@ check_machine_state() {
 # check_machine_left_alone: the EC out of flash mode, the keyboard enabled, and nothing the
 # simulated silicon refused.
 check_machine_left_alone() { check_machine_state flash-mode=0 keyboard-enabled=1 violations=0; }
+
+# check_flash_left_protected IMAGE: the chip idle with its block protection set again, and
+# no bank changed past the last one the image covers.
+check_flash_left_protected() {
+  local difference
+  check_machine_state status-register=0x0C protect-bits=0x0C
+  difference=$(simulated_banks_changed_within "$kit_dir/$1" "$notebook_dir/state.txt") ||
+    fail "a bank past $1 changed: $difference"
+}

@@ -20,3 +20,17 @@ _simulated_flash_banks() {
   cat "$1"
   head -c $(($3 - $2)) /dev/zero | tr '\0' '\377'
 }
+
+# simulated_banks_changed_within IMAGE STATE: succeeds when the state file's changed-banks
+# (see sim/machine_state_file.h) names no bank past the last one IMAGE covers; otherwise
+# prints the line.
+simulated_banks_changed_within() {
+  local size banks line bank
+  size=$(stat -c %s "$1") || return 1
+  banks=$(((size + 0xFFFF) / 0x10000))
+  line=$(grep '^changed-banks=' "$2") || { echo "no changed-banks line"; return 1; }
+  [ "$line" = changed-banks=none ] && return 0
+  for bank in $(echo "${line#changed-banks=}" | tr ',' ' '); do
+    [ "$bank" -lt "$banks" ] || { echo "$line, the image covers $banks"; return 1; }
+  done
+}

@@ -27,7 +27,8 @@ std::string Settings(int versionShow, bool autoFlash, bool warning, bool silent)
          "\r\nSilentRun=" + std::to_string(silent) + "\r\nBinName=R341\r\nEND";
 }
 
-constexpr const char* kMachine = "chip=macronix-page\nflash-file=flash.bin\nec-space=0x30 1 0x0A\n";
+constexpr const char* kMachine =
+    "chip=macronix-page\nflash-file=flash.bin\nstate-file=state.txt\nec-space=0x30 1 0x0A\n";
 
 class LifecycleTest : public AppTest {
  protected:
@@ -76,6 +77,8 @@ TEST_F(LifecycleTest, SilentAutomaticFlashWarnsOnceThenReportsThroughItsFiles) {
   WriteFile("uiset.ini", settings);
   const std::string image(70000, '\x3C');
   WriteFile("R341.Bin", image);
+  const std::string olderFirmware(0x100000, '\x5A');  // a write past the image's two banks shows
+  WriteFile("flash.bin", olderFirmware);
   EXPECT_EQ(StartAndActivate(), 0);
   const auto boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
@@ -88,6 +91,9 @@ TEST_F(LifecycleTest, SilentAutomaticFlashWarnsOnceThenReportsThroughItsFiles) {
   EXPECT_EQ(ReadFile("uiset.ini"), settings);
   EXPECT_EQ(ReadFile("EC_version.txt"), "00000\r\n");
   EXPECT_EQ(ReadFile("flash.bin").substr(0, image.size()), image);
+  EXPECT_EQ(ReadFile("state.txt"),
+            "flash-mode=0\nkeyboard-enabled=1\nstatus-register=0x0C\nprotect-bits=0x0C\nchanged-banks=0,1\n"
+            "violations=0\n");
   EXPECT_EQ(ReadFile("system32/inpout32.dll").size(), std::filesystem::file_size(KF_SIM_PORT_LIBRARY));
 }
 
@@ -95,7 +101,7 @@ TEST_F(LifecycleTest, SilentAutomaticFlashWarnsOnceThenReportsThroughItsFiles) {
 // deployed the flasher reads 1 and "Fail", and the notebook has its keyboard back and has
 // left flash mode, as the machine's state file tells once the port library is closed.
 TEST_F(LifecycleTest, FailedAutomaticFlashEndsWithOneAndFailAndReleasesTheMachine) {
-  WriteFile("notebook.machine", std::string(kMachine) + "state-file=state.txt\nstuck-bit-address=0x10\nstuck-bit-mask=0x01\n");
+  WriteFile("notebook.machine", std::string(kMachine) + "stuck-bit-address=0x10\nstuck-bit-mask=0x01\n");
   WriteFile("uiset.ini", Settings(0, true, false, true));
   WriteFile("R341.Bin", std::string(70000, '\x3C'));
   EXPECT_EQ(StartAndActivate(), 1);

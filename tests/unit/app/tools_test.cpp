@@ -12,6 +12,8 @@
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_state.h"
 #include "protocol/ec_channel.h"
+#include "protocol/spi_nor.h"
+#include "sim/flash_bank_changes.h"
 #include "tests/unit/sample_image.h"
 
 namespace {
@@ -96,6 +98,9 @@ TEST_F(ToolsTest, LoadThenFlashThenBothChecksumsAgree) {
   config.flashEndCommand = EcCmdRomChecksumEnd;
   Boot(config);
   form().UiSettings.FlashEndCmd = EcCmdRomChecksumEnd;
+  // An older firmware fills the flash, so a write past the new image's bank shows.
+  std::fill(Notebook().Flash().begin(), Notebook().Flash().end(), 0x5A);
+  const std::vector<uint8_t> before = Notebook().Flash();
   WriteFile("image.bin", MakeImage(0x10000));
   backend.AnswerOpenDialog(ImagePath("image.bin"));
   backend.Click(*form().Btn_loadFILE);
@@ -111,6 +116,8 @@ TEST_F(ToolsTest, LoadThenFlashThenBothChecksumsAgree) {
   EXPECT_EQ(form().Lbl_status->Caption(), L"CheckSum OK!!");
   EXPECT_TRUE(form().Btn_Flash->Enabled());
   EXPECT_TRUE(form().Btn_loadFILE->Enabled());
+  EXPECT_EQ(Notebook().FlashStatusRegister(), SpiStatusProtectAll) << "protected again, idle, latch clear";
+  EXPECT_EQ(sim::ChangedBanks(before, Notebook().Flash()), std::vector<uint32_t>{0});
 
   backend.Click(*form().Btn_get_checksun_BIN);
   backend.Click(*form().Btn_get_checksun_ROM);

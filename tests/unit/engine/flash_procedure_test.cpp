@@ -18,6 +18,7 @@
 #include "flasher/engine/image_size.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "protocol/spi_nor.h"
+#include "sim/busy_times.h"
 #include "tests/unit/sample_image.h"
 
 namespace enginetest {
@@ -168,6 +169,9 @@ class FlashProcedureTest : public EngineTest {
     EXPECT_EQ(static_cast<size_t>(std::count(flash.begin() + image.size(), flash.begin() + end, 0xFF)),
               end - image.size())
         << what;
+    EXPECT_EQ(static_cast<size_t>(std::count(flash.begin() + end, flash.end(), 0x5A)), flash.size() - end)
+        << what << ": nothing past the image's last bank changes";
+    EXPECT_EQ(Notebook().FlashStatusRegister() & SpiStatusProtectAll, SpiStatusProtectAll) << what << ": protected";
     EXPECT_TRUE(Notebook().Violations().empty()) << what;
   }
 
@@ -203,6 +207,7 @@ TEST_F(FlashProcedureTest, EveryChipModelEndsHoldingTheImageWithItsFill) {
     for (uint32_t size : sizes) {
       sim::NotebookConfig config;
       config.chip = model;
+      config.instantFlash = true;  // 35 runs; the busy waits are the slow-flash test's
       BootMachine(config);
       const std::vector<uint8_t> image = SampleImage(size, size);
       OpenImage(image);
@@ -453,6 +458,40 @@ TEST_F(FlashProcedureTest, FlashThatStaysBusyStillEndsFlashMode) {
   EXPECT_NE(shown.find("memo:Flash stays busy (time-out)!!\n"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("Block Verify Fail"), std::string::npos) << "the time-out is named instead";
   ExpectMachineReleased("busy flash");
+}
+
+// A flash that is slow but finishes: every wait lasts longer than typical, and the run
+// still passes on every chip model.
+TEST_F(FlashProcedureTest, SlowFlashOnEveryChipModelStillPasses) {
+  for (sim::ChipModel model : sim::AllChipModels()) {
+    const std::string what = std::string("slow ") + sim::ChipModelName(model);
+    sim::NotebookConfig config;
+    config.chip = model;
+    config.faults.slowFlash = true;
+    config.accessCostUs = 10;  // a tenth of the polls through seconds of erase
+    BootMachine(config);
+    const std::vector<uint8_t> image = SampleImage(BankSize / 2 + 3);
+    OpenImage(image);
+    ASSERT_EQ(Run(), 1) << what << "\n" << Joined(window.events);
+    ExpectFlashHolds(image, what);
+    ExpectMachineReleased(what.c_str());
+  }
+}
+
+TEST(SlowFlash, EveryBusyTimeIsLongerThanTypicalAndInsideTheStatusPollLimit) {
+  for (sim::ChipModel model : sim::AllChipModels()) {
+    for (size_t kind = 0; kind < sim::kBusyKindCount; ++kind) {
+      sim::NotebookConfig config;
+      config.chip = model;
+      const uint32_t typicalUs = sim::BusyTimeUs(config, static_cast<sim::BusyKind>(kind));
+      if (typicalUs == 0) continue;  // the part has no such operation
+      config.faults.slowFlash = true;
+      const uint32_t slowUs = sim::BusyTimeUs(config, static_cast<sim::BusyKind>(kind));
+      SCOPED_TRACE(std::string(sim::ChipModelName(model)) + " busy kind " + std::to_string(kind));
+      EXPECT_GE(slowUs, 2 * typicalUs);
+      EXPECT_LT(slowUs, SpiStatusPollLimitMs * 1000 / 2) << "with room for the polls' own time";
+    }
+  }
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ TEST_F(BankCycleTest, EveryChipModelHoldsTheImageWithItsFill) {
       gFlashRun = FlashRunState{};
       sim::NotebookConfig config;
       config.chip = model;
+      config.instantFlash = true;  // 35 images; whole runs on slow flash test the waits
       BootChip(config);
       const std::vector<uint8_t> image = SampleImage(size);
       testing::internal::CaptureStdout();

@@ -9,6 +9,7 @@
 #include "notebook_fixture.h"
 #include "platform/os/clock.h"
 #include "protocol/spi_nor.h"
+#include "sim/busy_times.h"
 #include "sim/chip_models.h"
 #include "sim/spi_chip.h"
 
@@ -112,16 +113,14 @@ TEST_F(ChipRefusalTest, SstStatusWriteTakesStatusReadsBetween0x50AndTheWrite) {
 // Busy times are checked on a clock that only the test moves.
 class ChipBusyTest : public NotebookTest {
  protected:
-  void BootStill(ChipModel model) {
-    sim::NotebookConfig config;
-    config.chip = model;
+  void BootStill(sim::NotebookConfig config) {
     config.accessCostUs = 0;
     config.ecTakeDelayUs = 0;  // no time passes but the test's, so the EC must be instant
     config.ecAnswerDelayUs = 0;
     Boot(config);
     host().WriteEnable();
-    host().WriteStatus(0x00, sim::TraitsOf(model).statusWriteNeedsEwsr);
-    os::AdvanceVirtualClockUs(sim::kStatusWriteBusyUs);
+    host().WriteStatus(0x00, sim::TraitsOf(config.chip).statusWriteNeedsEwsr);
+    os::AdvanceVirtualClockUs(sim::BusyTimeUs(config, sim::BusyKind::StatusWrite));
     EXPECT_EQ(host().ReadStatus(), 0x00);
   }
 };
@@ -130,37 +129,88 @@ struct BusyCase {
   const char* what;
   ChipModel model;
   std::function<void(FollowHost&)> act;  // write enable and one operation
-  uint32_t busyUs;
+  sim::BusyKind kind;
   bool latchAfter;
 };
 
 const BusyCase kBusyCases[] = {
     {"1 KB sector erase", ChipModel::JedecFF, [](FollowHost& h) { h.Command(0xD7, {0, 0, 0}); },
-     sim::kSectorErase1KBusyUs, false},
+     sim::BusyKind::SectorErase1K, false},
     {"32 KB block erase", ChipModel::SstLegacy, [](FollowHost& h) { h.Command(0x52, {0, 0, 0}); },
-     sim::kBlockErase32KBusyUs, false},
+     sim::BusyKind::BlockErase32K, false},
     {"64 KB block erase", ChipModel::GenericJedec, [](FollowHost& h) { h.Command(0xD8, {0, 0, 0}); },
-     sim::kBlockErase64KBusyUs, false},
+     sim::BusyKind::BlockErase64K, false},
     {"page program", ChipModel::GenericJedec, [](FollowHost& h) { h.Command(0x02, {0, 0, 0, 0x12}); },
-     sim::kPageProgramBusyUs, false},
+     sim::BusyKind::PageProgram, false},
     {"status write", ChipModel::GenericJedec, [](FollowHost& h) { h.Command(0x01, {0x0C}); },
-     sim::kStatusWriteBusyUs, false},
+     sim::BusyKind::StatusWrite, false},
     {"auto-address-increment step", ChipModel::SstJedec, [](FollowHost& h) { h.Command(0xAD, {0, 0, 0, 1, 2}); },
-     sim::kAaiStepBusyUs, true},
+     sim::BusyKind::AaiStep, true},
+};
+
+// Where a busy time comes from, and what it then is, given the chip's typical time.
+struct TimingCase {
+  const char* what;
+  std::function<void(sim::NotebookConfig&)> configure;
+  std::function<uint32_t(uint32_t typicalUs)> expectedUs;
+};
+
+const TimingCase kTimings[] = {
+    {"datasheet typical", [](sim::NotebookConfig&) {}, [](uint32_t typical) { return typical; }},
+    {"the machine's own time",
+     [](sim::NotebookConfig& c) { c.busyTimes.fill(4321); },
+     [](uint32_t) { return 4321u; }},
+    {"slow flash", [](sim::NotebookConfig& c) { c.faults.slowFlash = true; },
+     [](uint32_t typical) { return typical * sim::kSlowFlashFactor; }},
 };
 
 TEST_F(ChipBusyTest, BusyLastsItsTimeThenTheLatchClearsUnlessInAaiMode) {
-  for (const BusyCase& c : kBusyCases) {
-    SCOPED_TRACE(c.what);
-    BootStill(c.model);
-    host().WriteEnable();
-    c.act(host());
-    EXPECT_EQ(host().ReadStatus() & 0x03, 0x03);
-    os::AdvanceVirtualClockUs(c.busyUs - 1);
-    EXPECT_EQ(host().ReadStatus() & 0x03, 0x03);
-    os::AdvanceVirtualClockUs(1);
-    EXPECT_EQ(host().ReadStatus() & 0x03, c.latchAfter ? 0x02 : 0x00);
-    EXPECT_TRUE(notebook().Violations().empty());
+  for (const TimingCase& timing : kTimings) {
+    for (const BusyCase& c : kBusyCases) {
+      SCOPED_TRACE(std::string(timing.what) + ", " + c.what);
+      sim::NotebookConfig config;
+      config.chip = c.model;
+      timing.configure(config);
+      const uint32_t busyUs = timing.expectedUs(sim::TraitsOf(c.model).typicalBusyUs[static_cast<size_t>(c.kind)]);
+      ASSERT_GT(busyUs, 1u);
+      BootStill(config);
+      host().WriteEnable();
+      c.act(host());
+      EXPECT_EQ(host().ReadStatus() & 0x03, 0x03);
+      os::AdvanceVirtualClockUs(busyUs - 1);
+      EXPECT_EQ(host().ReadStatus() & 0x03, 0x03);
+      os::AdvanceVirtualClockUs(1);
+      EXPECT_EQ(host().ReadStatus() & 0x03, c.latchAfter ? 0x02 : 0x00);
+      EXPECT_TRUE(notebook().Violations().empty());
+    }
+  }
+}
+
+// The ranges a datasheet gives, so a table typo (a factor of 1000) shows.
+TEST_F(ChipBusyTest, TypicalTimesOfEveryChipLieInTheirDatasheetRanges) {
+  struct Range {
+    sim::BusyKind kind;
+    uint32_t lowUs, highUs;
+  };
+  const Range ranges[] = {
+      {sim::BusyKind::SectorErase1K, 10000, 100000}, {sim::BusyKind::BlockErase32K, 10000, 500000},
+      {sim::BusyKind::BlockErase64K, 10000, 1000000}, {sim::BusyKind::PageProgram, 300, 3000},
+      {sim::BusyKind::AaiStep, 5, 30},                {sim::BusyKind::StatusWrite, 5000, 40000},
+  };
+  for (ChipModel model : sim::AllChipModels()) {
+    const sim::ChipTraits& traits = sim::TraitsOf(model);
+    const bool has[] = {traits.sectorErase1K,  traits.blockErase32K,       traits.blockErase64K,
+                        traits.pageSize != 0, traits.aai != sim::AaiKind::None, true};
+    for (const Range& range : ranges) {
+      const size_t kind = static_cast<size_t>(range.kind);
+      SCOPED_TRACE(std::string(traits.name) + " busy kind " + std::to_string(kind));
+      if (!has[kind]) {
+        EXPECT_EQ(traits.typicalBusyUs[kind], 0u) << "a time for an operation the part lacks";
+        continue;
+      }
+      EXPECT_GE(traits.typicalBusyUs[kind], range.lowUs);
+      EXPECT_LE(traits.typicalBusyUs[kind], range.highUs);
+    }
   }
 }
 
@@ -182,7 +232,9 @@ TEST_F(ChipBusyTest, InstantFlashIsNeverSeenBusyButStillDropsTheLatch) {
 }
 
 TEST_F(ChipBusyTest, OnlyStatusReadsAreTakenWhileBusy) {
-  BootStill(ChipModel::GenericJedec);
+  sim::NotebookConfig config;
+  config.chip = ChipModel::GenericJedec;
+  BootStill(config);
   host().WriteEnable();
   host().Command(0xD8, {0, 0, 0});
   EXPECT_EQ(host().Command(0x9F, {}, 2), std::vector<uint8_t>({0xFF, 0xFF}));

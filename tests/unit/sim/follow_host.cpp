@@ -8,6 +8,8 @@
 namespace simtest {
 namespace {
 constexpr int kMaxPolls = 100000;
+// A status read costs four port accesses: enough for the slowest 64 KB erase, slowed.
+constexpr int kMaxStatusPolls = 1000000;
 constexpr uint8_t kOutputFull = 0x01;
 constexpr uint8_t kInputFull = 0x02;
 }  // namespace
@@ -80,7 +82,7 @@ uint8_t FollowHost::ReadStatus() { return Command(0x05, {}, 1)[0]; }
 bool FollowHost::WaitReady() {
   Start();
   Opcode(0x05);
-  for (int i = 0; i < kMaxPolls; ++i) {
+  for (int i = 0; i < kMaxStatusPolls; ++i) {
     if ((Read() & 0x01) == 0) {
       End();
       return true;

@@ -63,6 +63,33 @@ TEST(MachineFile, EveryKeyReachesTheConfiguration) {
   EXPECT_TRUE(c.faults.kbcStuck);
 }
 
+TEST(MachineFile, BusyTimesAndSlowFlashReachTheConfiguration) {
+  const std::string text =
+      "flash-file=f.bin\n"
+      "sector-erase-us=11\n"
+      "block-erase-32k-us=22\n"
+      "block-erase-64k-us=0x21\n"
+      "page-program-us=44\n"
+      "aai-step-us=0\n"
+      "status-write-us=60000000\n"
+      "slow-flash=yes\n";
+  sim::MachineDescription machine;
+  std::string error;
+  ASSERT_TRUE(sim::ParseMachineText(text, &machine, &error)) << error;
+  const sim::BusyTimeOverrides expected = {11u, 22u, 33u, 44u, 0u, 60000000u};
+  EXPECT_EQ(machine.notebook.busyTimes, expected);
+  EXPECT_TRUE(machine.notebook.faults.slowFlash);
+
+  ASSERT_TRUE(sim::ParseMachineText("flash-file=f.bin\npage-program-us=5", &machine, &error)) << error;
+  EXPECT_EQ(machine.notebook.busyTimes[static_cast<size_t>(sim::BusyKind::PageProgram)], 5u);
+  EXPECT_FALSE(machine.notebook.busyTimes[static_cast<size_t>(sim::BusyKind::BlockErase64K)].has_value())
+      << "the chip's typical time";
+  EXPECT_FALSE(machine.notebook.faults.slowFlash);
+
+  EXPECT_FALSE(sim::ParseMachineText("flash-file=f.bin\nblock-erase-64k-us=60000001", &machine, &error));
+  EXPECT_NE(error.find("line 2: block-erase-64k-us: '60000001' is larger than 60000000"), std::string::npos) << error;
+}
+
 TEST(MachineFile, SuperIoEcSpaceAndBiosKeysReachTheDescription) {
   const std::string text =
       "flash-file=f.bin\n"

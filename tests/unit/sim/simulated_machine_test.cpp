@@ -66,7 +66,8 @@ TEST_F(SimulatedMachineTest, LeavingFlashModeAndClosingWriteTheFlashBack) {
 }
 
 TEST_F(SimulatedMachineTest, ClosingWritesTheStateAProgramLeftBehind) {
-  auto machine = Open("flash-size=0x10000\nflash-file=flash.bin\nstate-file=state.txt\n");
+  const std::string machineText = "flash-size=0x40000\nflash-file=flash.bin\nstate-file=state.txt\n";
+  auto machine = Open(machineText);
   ASSERT_TRUE(machine);
   machine->notebook().Out(KbcCommandPort, KbcCmdDisableKeyboard);
   FollowHost host(machine->notebook());
@@ -74,14 +75,22 @@ TEST_F(SimulatedMachineTest, ClosingWritesTheStateAProgramLeftBehind) {
   host.PageProgram(0x0100, {0x11});  // the chip powers on protected
   const std::vector<std::string> violations = machine->notebook().Violations();
   ASSERT_EQ(violations.size(), 1u);
+  ProgramByte(host, 0x20100, 0x22);
+  host.PageProgram(0x0FFFF, {0x33});  // the last byte of bank 0
+  ASSERT_TRUE(host.WaitReady());
   machine.reset();
   EXPECT_EQ(ReadText(dir_.Path("state.txt")),
-            "flash-mode=1\nkeyboard-enabled=0\nviolations=1\nviolation=" + violations[0] + "\n");
+            "flash-mode=1\nkeyboard-enabled=0\nstatus-register=0x00\nprotect-bits=0x00\nchanged-banks=0,2\n"
+            "violations=1\nviolation=" +
+                violations[0] + "\n");
 
-  machine = Open("flash-size=0x10000\nflash-file=flash.bin\nstate-file=state.txt\n");
+  machine = Open(machineText);
   ASSERT_TRUE(machine);
   machine.reset();
-  EXPECT_EQ(ReadText(dir_.Path("state.txt")), "flash-mode=0\nkeyboard-enabled=1\nviolations=0\n");
+  EXPECT_EQ(ReadText(dir_.Path("state.txt")),
+            "flash-mode=0\nkeyboard-enabled=1\nstatus-register=0x0C\nprotect-bits=0x0C\nchanged-banks=none\n"
+            "violations=0\n")
+      << "banks count as changed against the flash the machine opened with";
 }
 
 TEST_F(SimulatedMachineTest, OnOpenTheEcStartsTheFirmwareItsFlashHolds) {
