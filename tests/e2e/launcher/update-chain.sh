@@ -18,6 +18,9 @@ notebook="$kit_copy/simulated-notebook"
   fail "EC_version.txt: $(cat "$kit_copy/EC_version.txt" 2>&1)"
 difference=$(simulated_flash_holds "$kit_copy/R341.Bin" "$notebook/flash.bin") ||
   fail "the flash does not hold R341.Bin: $difference"
-[ "$(cat "$notebook/state.txt" 2>/dev/null)" = $'flash-mode=0\nkeyboard-enabled=1\nviolations=0' ] ||
+[ "$(grep -v '^changed-banks=' "$notebook/state.txt" 2>/dev/null)" = \
+  $'flash-mode=0\nkeyboard-enabled=1\nstatus-register=0x0C\nprotect-bits=0x0C\nviolations=0' ] ||
   fail "the notebook was left as: $(cat "$notebook/state.txt" 2>&1)"
+difference=$(simulated_banks_changed_within "$kit_copy/R341.Bin" "$notebook/state.txt") ||
+  fail "a bank past R341.Bin changed: $difference"
 scenario_end
