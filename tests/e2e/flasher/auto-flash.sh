@@ -12,6 +12,9 @@ scenario_begin "$@"
 shift 5
 mode=$1 chip=$2 image=$3 version=$4
 shift 4
+# A run on a chip with datasheet busy times takes seconds, longer on a loaded host: each
+# wait may take longer than the driver's usual limit.
+run_limit=80
 
 set_machine chip "$chip"
 for key_value in "$@"; do
@@ -21,10 +24,10 @@ set_setting BinName "$image"
 set_setting "Warring Show" 1
 if [ "$mode" = silent ]; then
   set_setting SilentRun 1
-  run_flasher process KorrinFlash.exe box 1 unseen TForm1
+  run_flasher timeout "$run_limit" process KorrinFlash.exe box 1 unseen TForm1
 else
   set_setting SilentRun 0
-  run_flasher process KorrinFlash.exe box 1 window TForm1 '*' \
+  run_flasher timeout "$run_limit" process KorrinFlash.exe box 1 window TForm1 '*' \
     wait-text 'left-of:%' 50 shot "$(shot_path during)" \
     wait-text 'right-of:Status :' 'CheckSum OK!!' shot "$(shot_path after)"
   keep_shot during
