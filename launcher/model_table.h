@@ -1,8 +1,9 @@
 #pragma once
 // Which firmware image the kit carries for which machine: one row per pair of BIOS board
-// and model codes. No pair occurs twice.
-#include <array>
+// and model codes. No pair occurs twice. The rows live in model_table.txt, from which the
+// build generates ModelTable.
 #include <cstdint>
+#include <vector>
 
 struct EcVersionImage {
   int32_t EcFirmwareVersion;
@@ -15,7 +16,8 @@ struct ModelRow {
   // The image's base name; nullptr when the running EC firmware decides, through
   // ByEcFirmwareVersion (any version not listed there: no update).
   const char* ImageName;
-  std::array<EcVersionImage, 2> ByEcFirmwareVersion;
+  std::vector<EcVersionImage> ByEcFirmwareVersion;
 };
 
-extern const std::array<ModelRow, 25> ModelTable;
+// In lookup order; the order matters only for speed, since no pair repeats.
+extern const std::vector<ModelRow> ModelTable;

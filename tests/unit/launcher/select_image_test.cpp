@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "launcher/flash_dll.h"
 #include "launcher/select_image.h"
+#include "tests/unit/launcher/expected_model_rows.h"
 
 namespace {
 
@@ -44,25 +46,17 @@ class SelectImageTest : public ::testing::Test {
   static std::string ImageName() { return std::string(gModelChoice.ImageName.data()); }
 };
 
-struct FixedPair {
-  const char* board;
-  const char* model;
-  const char* image;
-};
-
-// Every pair whose image does not depend on the EC firmware, written out independently
-// of the launcher's table.
-const std::vector<FixedPair> kFixedPairs = {
-    {"3D52", "KR2R", "R341"}, {"3D42", "KR2S", "R356"}, {"3D42", "KR2J", "R356"}, {"3D52", "KR22", "R356"},
-    {"3D52", "KR27", "R356"}, {"3D52", "KR23", "R356"}, {"3D52", "KR21", "R356"}, {"3D52", "KR26", "R356"},
-    {"3D42", "KR2T", "R390"}, {"3D42", "KR28", "R390"}, {"3D42", "KR2C", "R372"}, {"3D42", "KR2N", "R372"},
-    {"3D42", "KR2U", "R372"}, {"3D42", "KR2Q", "R372"}, {"3D42", "KR2V", "R372"}, {"3D42", "KR23", "R372"},
-    {"3D42", "KR2Y", "R372"}, {"3D42", "KR2Z", "R372"}, {"3D42", "KR22", "R372"}, {"3D42", "KR2X", "R317"},
-    {"3D42", "KR2R", "R372"}, {"3D42", "KR2W", "R372"}, {"3D42", "KR2A", "R372"}, {"3D42", "KR2D", "R372"},
-};
+// Every row whose image does not depend on the EC firmware.
+std::vector<ExpectedModelRow> FixedRows() {
+  std::vector<ExpectedModelRow> rows;
+  std::copy_if(kExpectedModelRows.begin(), kExpectedModelRows.end(), std::back_inserter(rows),
+               [](const ExpectedModelRow& row) { return row.image != nullptr; });
+  return rows;
+}
+const std::vector<ExpectedModelRow> kFixedPairs = FixedRows();
 
 TEST_F(SelectImageTest, EveryFixedPairGivesItsImageWithoutAskingTheEcFirmware) {
-  for (const FixedPair& pair : kFixedPairs) {
+  for (const ExpectedModelRow& pair : kFixedPairs) {
     SetUp();
     Identify(pair.board, pair.model);
     EXPECT_TRUE(SelectImage()) << pair.board << "/" << pair.model;
@@ -73,14 +67,12 @@ TEST_F(SelectImageTest, EveryFixedPairGivesItsImageWithoutAskingTheEcFirmware) {
 
 // A model code listed under one board code is no update under the other.
 TEST_F(SelectImageTest, OnlyTheListedPairsOfBoardAndModelMatch) {
-  std::vector<std::string> models = {"KR2K"};
-  for (const FixedPair& pair : kFixedPairs) models.push_back(pair.model);
   for (const char* board : {"3D42", "3D52"}) {
-    for (const std::string& model : models) {
-      const bool listed = (std::string(board) == "3D42" && model == "KR2K") ||
-                          std::any_of(kFixedPairs.begin(), kFixedPairs.end(), [&](const FixedPair& pair) {
-                            return board == std::string(pair.board) && model == pair.model;
-                          });
+    for (const ExpectedModelRow& row : kExpectedModelRows) {
+      const std::string model = row.model;
+      const bool listed = std::any_of(
+          kExpectedModelRows.begin(), kExpectedModelRows.end(),
+          [&](const ExpectedModelRow& pair) { return board == std::string(pair.board) && model == pair.model; });
       if (listed) continue;
       SetUp();
       Identify(board, model.c_str());
@@ -113,14 +105,14 @@ TEST_F(SelectImageTest, TheVersionDependentModelAsksTheEcFirmwareOnceFromZero) {
 }
 
 TEST_F(SelectImageTest, CodesAreFourExactBytesAtTheirOwnOffsets) {
-  const FixedPair misses[] = {
+  const ExpectedModelRow misses[] = {
       {"KR2R", "3D52", nullptr},  // swapped
       {"3D52", "kr2r", nullptr},  // lower case
       {"3d52", "KR2R", nullptr},
       {"3D52", "KR2 ", nullptr},
       {"\0\0\0\0", "\0\0\0\0", nullptr},  // an area the library left empty
   };
-  for (const FixedPair& miss : misses) {
+  for (const ExpectedModelRow& miss : misses) {
     SetUp();
     Identify(miss.board, miss.model);
     EXPECT_FALSE(SelectImage()) << miss.board << "/" << miss.model;
