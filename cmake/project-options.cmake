@@ -20,7 +20,7 @@ else()
   set(KF_PLATFORM_FOLDER posix)
 endif()
 
-# A release program carries no debug sections: the mingw runtime libraries bring their own.
+# A release program carries no debug sections, not even those of the mingw runtime.
 if(WIN32)
   add_link_options($<$<CONFIG:Release>:-s>)
 endif()
