@@ -19,3 +19,8 @@ if(WIN32)
 else()
   set(KF_PLATFORM_FOLDER posix)
 endif()
+
+# A release program carries no debug sections, not even those of the mingw runtime.
+if(WIN32)
+  add_link_options($<$<CONFIG:Release>:-s>)
+endif()
