@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "sim/notebook.h"
+
 namespace sim {
-namespace {
-constexpr size_t kBankSize = 0x10000;
-}  // namespace
 
 std::vector<uint32_t> ChangedBanks(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
   std::vector<uint32_t> banks;

@@ -56,6 +56,9 @@ constexpr size_t kBusyKindCount = static_cast<size_t>(BusyKind::StatusWrite) + 1
 // Microseconds per kind; the chip's typical time where a machine gives none.
 using BusyTimeOverrides = std::array<std::optional<uint32_t>, kBusyKindCount>;
 
+// The flash in banks of 64 KB: the top byte of a 24-bit address numbers the bank.
+constexpr uint32_t kBankSize = 0x10000;
+
 // 256 bytes behind an 8-bit address: the EC space, a BRAM bank.
 constexpr size_t kByteSpaceSize = 256;
 using ByteSpace = std::array<uint8_t, kByteSpaceSize>;

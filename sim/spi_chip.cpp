@@ -12,7 +12,6 @@ namespace {
 constexpr uint8_t kIdle = 0xFF;  // what the chip shifts out when it has nothing to say
 constexpr uint32_t kAddressBytes = 3;
 constexpr uint64_t kForever = std::numeric_limits<uint64_t>::max();
-constexpr uint32_t kBankSize = 0x10000;
 
 }  // namespace
 
