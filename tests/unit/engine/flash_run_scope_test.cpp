@@ -19,6 +19,8 @@ class FlashRunScopeTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Boot();
+    // ctest runs the tests of this fixture side by side in one folder.
+    imagePath_ = std::string("scope_image_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bin";
     std::ofstream(imagePath_) << "image";
   }
   void TearDown() override {
@@ -26,7 +28,7 @@ class FlashRunScopeTest : public EngineTest {
     EngineTest::TearDown();
   }
 
-  std::string imagePath_ = "scope_image.bin";
+  std::string imagePath_;
 
   // The keyboard commands written to the 8042 since the last call.
   std::vector<uint8_t> KeyboardCommands() {
