@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "launcher/exit_codes.h"
+#include "deployment/exit_codes.h"
 #include "launcher/quillon_dlg.h"
 
 CQuillonApp theApp;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "launcher/about_dlg.h"
-#include "launcher/exit_codes.h"
+#include "deployment/exit_codes.h"
 #include "launcher/flash_dll.h"
 #include "launcher/kit_paths.h"
 #include "launcher/launch_program.h"

@@ -1,6 +1,7 @@
 // The window's creation, first activation and destruction: settings, port library, chip
 // ID and version at start-up; the power warning, the automatic flash and the version-only
 // run at activation; settings, version file and port library at shutdown.
+#include "deployment/exit_codes.h"
 #include "flasher/app/Unit1.h"
 #include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/auto_flash.h"
@@ -56,7 +57,7 @@ void TForm1::FormActivate(forms::Control*) {
       ShowOpaqueWithTaskbarButton(*this);
     }
     Btn_ClsWinClick(this);
-    os::OrderlyExit(AutoFlashRun(*this) ? 0 : 1);
+    os::OrderlyExit(AutoFlashRun(*this) ? ExitCodeDone : ExitCodeFlashFailed);
   }
   ShowOpaqueWithTaskbarButton(*this);
   if (UiSettings.FwVersionShow == kVersionOnlyRun) {

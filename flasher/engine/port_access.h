@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "deployment/exit_codes.h"
 #include "platform/os/module_loader.h"
 #include "protocol/port_library_abi.h"
 
@@ -24,7 +25,7 @@ extern PortAccessState gPortAccess;
 // The message written to standard output when the library cannot be used.
 constexpr const char* PortLibraryFailureText = "Please Check Administrator or InpOut32.DLL !";
 // Exit code when the library cannot be used: 0 would read as a successful flash.
-constexpr int PortLibraryFailureExitCode = 1;
+constexpr int PortLibraryFailureExitCode = ExitCodeFlashFailed;
 
 // Full path of the library file in the system directory.
 std::string PortLibraryPath();
