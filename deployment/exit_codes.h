@@ -43,7 +43,7 @@ constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeNoUpdate, "Quillon", "no image of the kit applies to this machine"},
     {ExitCodeKitPathTooLong, "Quillon", "kit directory path too long"},
     {ExitCodeSettingsNotWritten, "Quillon", "uiset.ini could not be written"},
-    {ExitCodeFlasherNotStarted, "Quillon /silent", "KorrinFlash.exe could not be started"},
+    {ExitCodeFlasherNotStarted, "Quillon /silent", "KorrinFlash.exe could not be started or waited for"},
     {ExitCodeSettingsUnusable, "KorrinFlash /unattended", "uiset.ini missing or unusable"},
     {ExitCodeImageUnreadable, "KorrinFlash /unattended", "firmware image cannot be read"},
 };

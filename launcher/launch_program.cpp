@@ -8,18 +8,48 @@
 // x86-64 twin, where its pointers and handles are 8 bytes wide.
 static_assert(sizeof(STARTUPINFOA) == (sizeof(void*) == 4 ? 68 : 104), "the start-up information of this word size");
 
-uint32_t LaunchProgram(const std::string& programPath, const std::string& parameters) {
+namespace {
+
+// CreateProcessA on the command line of the program and its parameters, with no separate
+// application name; 0 or the system's error code.
+uint32_t StartProgram(const std::string& programPath, const std::string& parameters, BOOL inheritHandles,
+                      DWORD creationFlags, STARTUPINFOA& startup, PROCESS_INFORMATION& process) {
   std::string commandLine = LaunchCommandLine(programPath, parameters);
-  STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup,
-                      &process)) {
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, inheritHandles, creationFlags, nullptr, nullptr,
+                      &startup, &process)) {
     return GetLastError();
   }
   CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   return 0;
+}
+
+}  // namespace
+
+uint32_t LaunchProgram(const std::string& programPath, const std::string& parameters) {
+  STARTUPINFOA startup{};
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION process{};
+  const uint32_t error = StartProgram(programPath, parameters, FALSE, CREATE_NEW_CONSOLE, startup, process);
+  if (error == 0) CloseHandle(process.hProcess);
+  return error;
+}
+
+ProgramRun RunProgramToEnd(const std::string& programPath, const std::string& parameters) {
+  STARTUPINFOA startup{};
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  // Inherited, so that the standard handles reach the program.
+  const uint32_t error = StartProgram(programPath, parameters, TRUE, 0, startup, process);
+  if (error != 0) return {false, error};
+  DWORD exitCode = 0;
+  const bool ended =
+      WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(process.hProcess, &exitCode);
+  const ProgramRun run = {ended, ended ? static_cast<uint32_t>(exitCode) : static_cast<uint32_t>(GetLastError())};
+  CloseHandle(process.hProcess);
+  return run;
 }

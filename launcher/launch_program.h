@@ -1,5 +1,5 @@
 #pragma once
-// Starting another program without waiting for it.
+// Starting another program: handed off without waiting, or run to its end.
 #include <cstdint>
 #include <string>
 
@@ -7,3 +7,12 @@
 // and current directory. Returns 0 once it is started (its handles are closed at once),
 // otherwise the system's error code.
 uint32_t LaunchProgram(const std::string& programPath, const std::string& parameters);
+
+struct ProgramRun {
+  bool ended;      // started and waited for to its end
+  uint32_t value;  // once ended its exit code, otherwise the system's error code
+};
+
+// Starts the program with the launcher's environment, current directory and standard
+// handles (so its output goes where the launcher's does), and waits for it to end.
+ProgramRun RunProgramToEnd(const std::string& programPath, const std::string& parameters);

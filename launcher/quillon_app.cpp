@@ -5,10 +5,13 @@
 
 #include "deployment/exit_codes.h"
 #include "launcher/quillon_dlg.h"
+#include "launcher/silent_run.h"
+#include "platform/os/program_switch.h"
 
 CQuillonApp theApp;
 
 int CQuillonApp::InitInstance() {
+  if (os::HasProgramSwitch(L"silent")) return RunSilently();
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_WIN95_CLASSES;

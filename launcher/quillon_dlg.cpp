@@ -2,27 +2,16 @@
 
 #include <windows.h>
 
-#include <string>
-
-#include "launcher/about_dlg.h"
 #include "deployment/exit_codes.h"
-#include "launcher/flash_dll.h"
+#include "launcher/about_dlg.h"
 #include "launcher/kit_paths.h"
 #include "launcher/launch_program.h"
 #include "launcher/resources/resource_ids.h"
-#include "launcher/select_image.h"
+#include "launcher/update_steps.h"
 #include "platform/dialogs/application.h"
 #include "platform/dialogs/minimized_icon.h"
 #include "platform/dialogs/system_menu.h"
 #include "platform/os/process_exit.h"
-
-namespace {
-
-constexpr const char* KitPathTooLongText =
-    "The path of the update folder is too long. Copy the update files to a folder with a shorter path and start "
-    "again.";
-
-}  // namespace
 
 CQuillonDlg::CQuillonDlg()
     : Dialog(ID_DIALOG_MAIN, nullptr), icon_(dialogs::Application::Current().LoadIconResource(ID_ICON_APPLICATION)) {}
@@ -33,32 +22,13 @@ bool CQuillonDlg::OnInitDialog() {
                                  dialogs::Application::Current().LoadStringResource(ID_STRING_ABOUT_ENTRY));
   SetIcon(icon_, true);
   SetIcon(icon_, false);
-  gModelChoice.ImageName = {};
-  FindKitDirectory();
-  IdentifyMachine();
+  if (const std::optional<Refusal> refusal = IdentifyUpdate()) Refuse(*refusal);
   return true;
 }
 
-void CQuillonDlg::Refuse(const char* text, const char* caption, int exitCode) {
-  ShowMessage(text, caption);
-  os::OrderlyExit(exitCode);
-}
-
-void CQuillonDlg::FindKitDirectory() {
-  char modulePath[ModulePathBufferSize];
-  const DWORD length = GetModuleFileNameA(nullptr, modulePath, sizeof modulePath);
-  // A path that fills the buffer has come back cut short.
-  const bool cutShort = length >= sizeof modulePath;
-  const std::string kitDirectory = cutShort ? std::string() : KitDirectoryOf(std::string(modulePath, length));
-  if (cutShort || !KitDirectoryFits(kitDirectory)) Refuse(KitPathTooLongText, "Error", ExitCodeKitPathTooLong);
-  KitDirectory = kitDirectory;
-  SetCurrentDirectoryA(KitDirectory.c_str());
-}
-
-void CQuillonDlg::IdentifyMachine() {
-  if (!LoadFlashDll(KitDirectory)) Refuse("Load flash.dll failed!", "Error", ExitCodeFlashDllFailed);
-  gFlashDll.W_Get_Bios_Info(gModelChoice.BiosInfo.data(), BiosInfoSizeArgument);
-  if (!SelectImage()) Refuse("You do not need to update firmware.", "Message", ExitCodeNoUpdate);
+void CQuillonDlg::Refuse(const Refusal& refusal) {
+  ShowMessage(refusal.text, refusal.caption);
+  os::OrderlyExit(refusal.exitCode);
 }
 
 bool CQuillonDlg::OnCommand(int id) {
@@ -69,9 +39,7 @@ bool CQuillonDlg::OnCommand(int id) {
 }
 
 void CQuillonDlg::Start() {
-  if (!WritePrivateProfileStringA("Info", "BinName", gModelChoice.ImageName.data(), SettingsPath(KitDirectory).c_str())) {
-    Refuse("Can not write the ini file.", "Error", ExitCodeSettingsNotWritten);
-  }
+  if (const std::optional<Refusal> refusal = RecordImageName()) Refuse(*refusal);
   // Whether the flasher started or not, the launcher's part is done.
   LaunchProgram(FlasherPath(KitDirectory), FlasherParameters);
   os::OrderlyExit(ExitCodeDone);

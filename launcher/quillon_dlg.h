@@ -2,6 +2,7 @@
 // The launcher's main dialog (resource 102). Its set-up identifies the machine and ends
 // the process unless an image applies; then it offers Start and Exit, both of which end
 // the process.
+#include "launcher/update_steps.h"
 #include "platform/dialogs/dialog.h"
 
 // The system command of the About entry.
@@ -19,9 +20,8 @@ class CQuillonDlg : public dialogs::Dialog {
   HICON OnQueryDragIcon() override;
 
  private:
-  [[noreturn]] void Refuse(const char* text, const char* caption, int exitCode);
-  void FindKitDirectory();
-  void IdentifyMachine();
+  // Shows the refusal's message box, then ends the process with its code.
+  [[noreturn]] void Refuse(const Refusal& refusal);
   [[noreturn]] void Start();
 
   HICON icon_;

@@ -6,9 +6,13 @@
 # and after, whether the simulated flash now holds the image, and the run's block of
 # KorrinFlash.log.
 #
-#   scripts/demo.sh            headless (a private Xvfb)
-#   scripts/demo.sh --window   the flasher's real window on $DISPLAY, for a person to use
-#   scripts/demo.sh --twin     on the x86-64 twin even where the 32-bit product runs
+#   scripts/demo.sh              headless (a private Xvfb)
+#   scripts/demo.sh --unattended as a deployment tool runs it: "Quillon.exe /silent", no
+#                                dialog, which runs KorrinFlash.exe /unattended to its end and
+#                                returns its exit code; prints that code and the run's blocks
+#                                of KorrinFlash.log
+#   scripts/demo.sh --window     the flasher's real window on $DISPLAY, for a person to use
+#   scripts/demo.sh --twin       on the x86-64 twin even where the 32-bit product runs
 #
 # The kit is the 32-bit product's (preset windows); on a host that cannot execute 32-bit
 # code it is the x86-64 twin's (preset windows64), the same sources under 64-bit Wine.
@@ -20,14 +24,15 @@ root=$PWD
 source "$root/tests/e2e/lib/wine-env.sh"
 source "$root/tests/e2e/lib/simulated-flash.sh"
 
-mode=unattended
+mode=dialog
 twin=0
 for argument in "$@"; do
   case "$argument" in
     --window) mode=window ;;
+    --unattended) mode=unattended ;;
     --twin) twin=1 ;;
     *)
-      echo "usage: scripts/demo.sh [--window] [--twin]" >&2
+      echo "usage: scripts/demo.sh [--window | --unattended] [--twin]" >&2
       exit 2
       ;;
   esac
@@ -86,14 +91,18 @@ cp "$root/$kit/uiset.ini" uiset.ini
 rm -f EC_version.txt KorrinFlash.log
 
 exit_code=0
+# Whatever the kit names, the launcher writes the image that fits this machine.
+[ "$mode" = window ] || set_setting BinName NONE
 if [ "$mode" = window ]; then
   set_setting AutoFlash 0
   echo "KorrinFlash's window is open on $DISPLAY: \"Load *.Bin\" picks an image (the kit's images"
   echo "are in $demo/kit), \"Flash\" writes it to the simulated notebook. Close the window to end."
   wine_run "$prefix" 600 KorrinFlash.exe >"$root/$demo/stdout.txt" 2>"$root/$demo/stderr.txt" || exit_code=$?
+elif [ "$mode" = unattended ]; then
+  echo "Starting Quillon.exe /silent; it runs KorrinFlash.exe /unattended to its end ..."
+  wine_run "$prefix" 600 Quillon.exe /silent >"$root/$demo/stdout.txt" 2>"$root/$demo/stderr.txt" || exit_code=$?
+  wine_wait_server "$prefix" 600
 else
-  # Whatever the kit names, the launcher writes the image that fits this machine.
-  set_setting BinName NONE
   echo "Starting Quillon.exe; the test driver presses Start; KorrinFlash.exe updates the notebook ..."
   wine_run "$prefix" 600 Quillon.exe >"$root/$demo/stdout.txt" 2>"$root/$demo/stderr.txt" &
   launcher=$!
@@ -112,6 +121,9 @@ echo "Build:             $build_named"
 echo "Kit:               $kit (copy run in $demo/kit)"
 if [ "$mode" = window ]; then
   echo "Exit code:         $exit_code (KorrinFlash.exe)"
+elif [ "$mode" = unattended ]; then
+  echo "Exit code:         $exit_code (Quillon.exe /silent: the exit code of KorrinFlash.exe /unattended)"
+  echo "Image chosen:      $image (Quillon wrote BinName into uiset.ini)"
 else
   echo "Exit code:         $exit_code (Quillon.exe; KorrinFlash.exe reports through Flash_log.txt)"
   echo "Image chosen:      $image (Quillon wrote BinName into uiset.ini)"

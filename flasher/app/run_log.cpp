@@ -1,13 +1,13 @@
 #include "flasher/app/run_log.h"
 
 #include <cstdio>
-#include <system_error>
 
 #include "flasher/engine/flash_run_record.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "platform/os/clock.h"
 #include "platform/os/program_files.h"
+#include "platform/os/run_log_file.h"
 
 namespace {
 
@@ -112,14 +112,7 @@ uint32_t ImageByteSum() {
   return sum;
 }
 
-class Block {
- public:
-  void Line(const std::string& key, const std::string& value) { text_ += key + ": " + value + "\r\n"; }
-  std::string Text() const { return text_ + "\r\n"; }
-
- private:
-  std::string text_ = "== KorrinFlash run ==\r\n";
-};
+using Block = os::RunLogBlock;
 
 void AddFlashLines(Block& block, const RunLogEntry& entry) {
   const FlashRunRecord& record = gFlashRunRecord;
@@ -152,13 +145,6 @@ void AddFlashLines(Block& block, const RunLogEntry& entry) {
   block.Line("ROM checksum", record.flashModeEntered ? Format("0x%08X", gFlashRun.RomChecksum) : kNotApplicable);
 }
 
-bool AppendBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::FILE* file = os::OpenFile(path, "ab");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
-}
-
 }  // namespace
 
 RunLogEntry StartRunLog(RunMode mode) {
@@ -171,7 +157,7 @@ RunLogEntry StartRunLog(RunMode mode) {
 }
 
 std::string RunLogBlock(const RunLogEntry& entry, uint32_t elapsedMs) {
-  Block block;
+  Block block("KorrinFlash");
   block.Line("Time", entry.startedAt);
   block.Line("Program version", KORRINFLASH_VERSION);
   block.Line("Mode", ModeName(entry.mode));
@@ -188,14 +174,5 @@ std::string RunLogBlock(const RunLogEntry& entry, uint32_t elapsedMs) {
 }
 
 void FinishRunLog(const RunLogEntry& entry) {
-  const std::string block = RunLogBlock(entry, os::TickCountMs() - entry.startTickMs);
-  const std::filesystem::path folder = os::ProgramFolder();
-  const std::filesystem::path log = folder / RunLogFileName;
-  std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(log, error);
-  if (!error && size > RunLogRotateBytes) {
-    std::filesystem::remove(folder / RunLogOldFileName, error);
-    std::filesystem::rename(log, folder / RunLogOldFileName, error);
-  }
-  AppendBytes(log, block);
+  os::AppendToRunLog(RunLogBlock(entry, os::TickCountMs() - entry.startTickMs));
 }

@@ -6,13 +6,9 @@
 #include <optional>
 #include <string>
 
-enum class RunMode { AutomaticSilent, AutomaticVisible, Manual, RomTool, VersionOnly };
+#include "platform/os/run_log_file.h"
 
-// The file is renamed to this once it has grown past RunLogRotateBytes (an older one
-// is replaced) and a new one is started.
-constexpr const char* RunLogFileName = "KorrinFlash.log";
-constexpr const char* RunLogOldFileName = "KorrinFlash.log.1";
-constexpr uint64_t RunLogRotateBytes = 1024 * 1024;
+enum class RunMode { AutomaticSilent, AutomaticVisible, Manual, RomTool, VersionOnly };
 
 struct RunLogEntry {
   RunMode mode = RunMode::Manual;

@@ -145,7 +145,10 @@ wine_start_xvfb() {
     Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     WINE_ENV_XVFB_PID=$!
     for i in $(seq 100); do
-      if [ -S "/tmp/.X11-unix/X$display" ]; then
+      # The display is ours once its lock names our server: another server that took the
+      # display first has a socket there too, and would be stopped under us.
+      if [ -S "/tmp/.X11-unix/X$display" ] &&
+        [ "$(tr -d ' \n' <"/tmp/.X${display}-lock" 2>/dev/null)" = "$WINE_ENV_XVFB_PID" ]; then
         export DISPLAY=":$display"
         return 0
       fi

@@ -1,0 +1,54 @@
+#include "launcher/silent_run.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "deployment/exit_codes.h"
+#include "launcher/kit_paths.h"
+#include "launcher/launch_program.h"
+#include "launcher/select_image.h"
+#include "launcher/update_steps.h"
+#include "platform/os/program_files.h"
+#include "platform/os/run_log_file.h"
+
+namespace {
+
+struct Outcome {
+  std::string text;
+  int exitCode;
+};
+
+Outcome Refused(const Refusal& refusal) { return {refusal.text, refusal.exitCode}; }
+
+Outcome Update() {
+  if (const std::optional<Refusal> refusal = IdentifyUpdate()) return Refused(*refusal);
+  if (const std::optional<Refusal> refusal = RecordImageName()) return Refused(*refusal);
+  const std::string flasher = std::string(FlasherFileName) + " " + UnattendedFlasherParameters;
+  const ProgramRun run = RunProgramToEnd(FlasherPath(KitDirectory), UnattendedFlasherParameters);
+  if (!run.ended) {
+    return {flasher + " could not be started or waited for, system error " + std::to_string(run.value),
+            ExitCodeFlasherNotStarted};
+  }
+  const int exitCode = static_cast<int>(run.value);
+  return {"started " + flasher + ", it ended with " + std::to_string(exitCode), exitCode};
+}
+
+}  // namespace
+
+int RunSilently() {
+  const std::string startedAt = os::LocalTimeIso8601();
+  const Outcome outcome = Update();
+  os::RunLogBlock block("Quillon");
+  block.Line("Time", startedAt);
+  block.Line("Program version", QUILLON_VERSION);
+  block.Line("Mode", "silent");
+  const char* image = gModelChoice.ImageName.data();
+  block.Line("Image", *image != '\0' ? std::string(image) + ".Bin" : "none chosen");
+  block.Line("Result", outcome.text);
+  block.Line("Exit code", std::to_string(outcome.exitCode));
+  os::AppendToRunLog(block.Text());
+  std::printf("Quillon: %s; exit code %d\n", outcome.text.c_str(), outcome.exitCode);
+  std::fflush(stdout);
+  return outcome.exitCode;
+}

@@ -1,0 +1,50 @@
+#include "launcher/update_steps.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "deployment/exit_codes.h"
+#include "launcher/flash_dll.h"
+#include "launcher/kit_paths.h"
+#include "launcher/select_image.h"
+
+namespace {
+
+constexpr Refusal KitPathTooLong = {
+    "The path of the update folder is too long. Copy the update files to a folder with a shorter path and start "
+    "again.",
+    "Error", ExitCodeKitPathTooLong};
+constexpr Refusal FlashDllFailed = {"Load flash.dll failed!", "Error", ExitCodeFlashDllFailed};
+constexpr Refusal NoUpdate = {"You do not need to update firmware.", "Message", ExitCodeNoUpdate};
+constexpr Refusal SettingsNotWritten = {"Can not write the ini file.", "Error", ExitCodeSettingsNotWritten};
+
+// The launcher's own directory; nothing when its path came back cut short.
+std::optional<std::string> OwnDirectory() {
+  char modulePath[ModulePathBufferSize];
+  const DWORD length = GetModuleFileNameA(nullptr, modulePath, sizeof modulePath);
+  // A path that fills the buffer has come back cut short.
+  if (length >= sizeof modulePath) return std::nullopt;
+  return KitDirectoryOf(std::string(modulePath, length));
+}
+
+}  // namespace
+
+std::optional<Refusal> IdentifyUpdate() {
+  gModelChoice.ImageName = {};
+  const std::optional<std::string> kitDirectory = OwnDirectory();
+  if (!kitDirectory || !KitDirectoryFits(*kitDirectory)) return KitPathTooLong;
+  KitDirectory = *kitDirectory;
+  SetCurrentDirectoryA(KitDirectory.c_str());
+  if (!LoadFlashDll(KitDirectory)) return FlashDllFailed;
+  gFlashDll.W_Get_Bios_Info(gModelChoice.BiosInfo.data(), BiosInfoSizeArgument);
+  if (!SelectImage()) return NoUpdate;
+  return std::nullopt;
+}
+
+std::optional<Refusal> RecordImageName() {
+  if (!WritePrivateProfileStringA("Info", "BinName", gModelChoice.ImageName.data(), SettingsPath(KitDirectory).c_str())) {
+    return SettingsNotWritten;
+  }
+  return std::nullopt;
+}
