@@ -54,6 +54,7 @@ TEST_F(UnattendedRunTest, VerifiedFlashEndsWithZeroWhateverTheSettingsSayAndSave
   EXPECT_EQ(ReadFile("flash.bin").substr(0, kImage.size()), kImage);
   EXPECT_EQ(ReadFile("Flash_log.txt"), "PASS\r\n");
   EXPECT_EQ(ReadFile("uiset.ini"), settings) << "AutoFlash, Warring Show and SilentRun go back as read";
+  EXPECT_EQ(ReadFile(RunLogFileName).find("Message: "), std::string::npos) << "no power warning";
   ExpectLogLines({"Mode: unattended", "Image: R341.Bin, 70000 bytes, byte sum 0x00401640", "Result: PASS",
                   "Exit code: 0"});
 }
