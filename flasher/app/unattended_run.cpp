@@ -17,14 +17,16 @@ UnattendedRunState gUnattendedRun;
 
 namespace {
 
+// Flushed at once: a tool that watches the output sees the text while a flash still runs.
 void ShowUnattended(const std::wstring& text) {
   gUnattendedRun.log.messages.push_back(text);
   std::fputs((Utf8(text) + "\n").c_str(), stdout);
+  std::fflush(stdout);
 }
 
 void FinishLog(const std::wstring& result, int exitCode) {
   RunLogEntry& log = gUnattendedRun.log;
-  if (!result.empty()) log.result = result;
+  log.result = result;
   log.exitCode = exitCode;
   FinishRunLog(log);
   gUnattendedRun.logged = true;

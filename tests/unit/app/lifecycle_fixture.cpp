@@ -38,7 +38,7 @@ void LifecycleTest::TearDown() {
   AppTest::TearDown();
 }
 
-int LifecycleTest::StartAndActivate() {
+int LifecycleTest::Start(bool activate) {
   forms::gForms = forms::FormsGlobals{};
   gSettingsFile = SettingsFileState{};
   gUnattendedRun = UnattendedRunState{};
@@ -48,8 +48,10 @@ int LifecycleTest::StartAndActivate() {
   try {
     forms::App().CreateForm(&Form1);
     forms::App().SetTitle(L"Korrin");
-    Form1->SetVisible(true);
-    Form1->Activated();
+    if (activate) {
+      Form1->SetVisible(true);
+      Form1->Activated();
+    }
   } catch (const os::ExitRequested& exit) {
     exitCode = exit.exitCode;
   }

@@ -22,9 +22,14 @@ class LifecycleTest : public AppTest {
 
   // Creates the window as the program does and shows it once; returns the exit code the
   // process ended with, or -1 when it went on running. Standard output goes to `console`.
-  int StartAndActivate();
+  int StartAndActivate() { return Start(true); }
+  // The same up to the window's creation: the message loop ends before it was shown.
+  int StartWithoutActivation() { return Start(false); }
 
   std::vector<forms::RecordEntry> Boxes() const { return backend.Entries(forms::RecordEntry::What::MessageBox); }
 
   std::string console;
+
+ private:
+  int Start(bool activate);
 };

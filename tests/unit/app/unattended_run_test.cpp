@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "flasher/app/run_log.h"
+#include "flasher/app/unattended_run.h"
 #include "lifecycle_fixture.h"
 #include "platform/forms/application.h"
 #include "platform/os/program_files.h"
@@ -144,6 +145,16 @@ TEST_F(UnattendedRunTest, PortLibraryThatCannotOpenEndsWithOneAndItsBlock) {
   EXPECT_EQ(console, "Please Check Administrator or InpOut32.DLL !");
   EXPECT_EQ(ReadFile("Flash_log.txt"), "<missing>");
   ExpectLogLines({"Mode: unattended", "Result: port I/O library not usable", "Exit code: 1"});
+}
+
+// A window closed before its activation started the flash (a tool's polite close).
+TEST_F(UnattendedRunTest, RunClosedBeforeTheFlashNeverEndsWithZero) {
+  WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
+  EXPECT_EQ(StartWithoutActivation(), -1);
+  forms::App().DestroyMainForm();
+  EXPECT_EQ(ExitCodeAfterMessageLoop(), 1);
+  EXPECT_TRUE(FlashUnchanged());
+  ExpectLogLines({"Mode: unattended", "Result: ended before the flash", "Exit code: 1"});
 }
 
 }  // namespace
