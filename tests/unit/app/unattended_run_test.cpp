@@ -39,7 +39,9 @@ class UnattendedRunTest : public LifecycleTest {
   static void ExpectLogLines(const std::vector<std::string>& lines) {
     const std::string log = ReadFile(RunLogFileName);
     EXPECT_EQ(log.find("== KorrinFlash run =="), log.rfind("== KorrinFlash run ==")) << log;
-    for (const std::string& line : lines) EXPECT_NE(log.find("\n" + line + "\r\n"), std::string::npos) << line << "\n" << log;
+    for (const std::string& line : lines) {
+      EXPECT_NE(log.find("\n" + line + "\r\n"), std::string::npos) << line << "\n" << log;
+    }
   }
 
   static bool FlashUnchanged() { return ReadFile("flash.bin") == kOlderFirmware; }
@@ -86,7 +88,8 @@ TEST_F(UnattendedRunTest, UnusableSettingsEndWithTwentyBeforeThePortLibraryIsIns
       {"lines missing", complete.substr(0, complete.find("AutoFlash")), "'' is not a valid integer value.",
        "uiset.ini unusable: a value is missing or not an integer"},
       {"no BinName line", complete.substr(0, complete.find("BinName")), "", "uiset.ini unusable: BinName is empty"},
-      {"empty BinName", complete.substr(0, complete.find("R341")) + "\r\nEND", "", "uiset.ini unusable: BinName is empty"},
+      {"empty BinName", complete.substr(0, complete.find("R341")) + "\r\nEND", "",
+       "uiset.ini unusable: BinName is empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
