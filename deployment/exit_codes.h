@@ -5,15 +5,17 @@
 // Success rule for a deployment tool: `Quillon.exe /silent` (or `KorrinFlash.exe /unattended`)
 // succeeded when it ended with 0, and with nothing else.
 
-// Both programs: done. The flasher's automatic flash verified the whole image; the launcher
-// without /silent wrote the settings and started the flasher, or the user chose Exit.
+// Both programs: done. The flasher's automatic flash verified the whole image (with
+// /unattended also when Flash_log.txt could not be written then: the run log says so); the
+// launcher without /silent wrote the settings and started the flasher, or the user chose Exit.
 constexpr int ExitCodeDone = 0;
 
 // The flasher: the automatic flash failed (erase, program or verify, a time-out) or the port
 // I/O library is not usable; without /unattended also an image that cannot be read and a
 // verified flash whose Flash_log.txt could not be written.
 constexpr int ExitCodeFlashFailed = 1;
-// The flasher with /unattended: uiset.ini is missing, unreadable or unusable; nothing was flashed.
+// The flasher with /unattended: uiset.ini is missing, unreadable or unusable (a value on lines
+// 2 to 13 missing or not an integer, BinName missing or empty); nothing was flashed or installed.
 constexpr int ExitCodeSettingsUnusable = 20;
 // The flasher with /unattended: the image uiset.ini names cannot be read; nothing was flashed.
 constexpr int ExitCodeImageUnreadable = 21;

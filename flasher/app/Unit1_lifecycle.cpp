@@ -10,6 +10,7 @@
 #include "flasher/app/run_log.h"
 #include "flasher/app/settings_file.h"
 #include "flasher/app/super_io_config.h"
+#include "flasher/app/unattended_run.h"
 #include "flasher/engine/port_access.h"
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
@@ -31,7 +32,12 @@ void ShowOpaqueWithTaskbarButton(TForm1& window) {
 
 void TForm1::FormCreate(forms::Control*) {
   startedAtCreation_ = StartRunLog(RunMode::VersionOnly);
-  LoadSettings(*this);
+  if (UnattendedRequested()) {
+    BeginUnattendedRun();
+    LoadSettingsOrEndUnattendedRun(*this);
+  } else {
+    LoadSettings(*this);
+  }
   InstallPortLibrary();
   OpenPortLibrary();
   Lbl_chip->SetCaption(ChipIdText(ReadChipId()));
@@ -45,18 +51,22 @@ void TForm1::FormActivate(forms::Control*) {
   if (activationDone_) return;
   activationDone_ = true;
 
+  // An unattended run is the silent automatic flash without the warning, whatever the
+  // settings say; they are saved as they were read.
+  const bool unattended = gUnattendedRun.active;
   forms::App().SetWindowExStyle(forms::kExStyleToolWindow);
-  if (UiSettings.WarringShow) {
+  if (UiSettings.WarringShow && !unattended) {
     forms::ShowMessage(kPowerWarningText, kPowerWarningCaption, forms::MessageIcon::Warning);
   }
-  if (UiSettings.AutoFlash) {
-    if (UiSettings.SilentRun) {
+  if (UiSettings.AutoFlash || unattended) {
+    if (UiSettings.SilentRun || unattended) {
       forms::App().HideWindow();
       SetVisible(false);
     } else {
       ShowOpaqueWithTaskbarButton(*this);
     }
     Btn_ClsWinClick(this);
+    if (unattended) os::OrderlyExit(RunUnattendedFlash(*this));
     os::OrderlyExit(AutoFlashRun(*this) ? ExitCodeDone : ExitCodeFlashFailed);
   }
   ShowOpaqueWithTaskbarButton(*this);
@@ -75,4 +85,5 @@ void TForm1::FormDestroy(forms::Control*) {
   ShowEcVersion(*this);
   WriteEcVersionFile(Lbl_FW_ver->Caption());
   ClosePortLibrary();
+  LogUnattendedRunEndedEarly();
 }

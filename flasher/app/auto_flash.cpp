@@ -1,5 +1,6 @@
 #include "flasher/app/auto_flash.h"
 
+#include "deployment/exit_codes.h"
 #include "flasher/app/Unit1.h"
 #include "flasher/app/main_window_flash_view.h"
 #include "flasher/app/narrow_text.h"
@@ -8,17 +9,29 @@
 #include "flasher/engine/flash_run_scope.h"
 #include "platform/forms/message_box.h"
 
-bool AutoFlashRun(TForm1& window) {
+namespace {
+
+void FinishRun(RunLogEntry& log, AutoFlashOutcome outcome, int (*exitCodeOf)(AutoFlashOutcome)) {
+  log.exitCode = exitCodeOf(outcome);
+  FinishRunLog(log);
+}
+
+AutoFlashOutcome Outcome(bool flashed, bool logged) {
+  if (!flashed) return AutoFlashOutcome::Failed;
+  return logged ? AutoFlashOutcome::Passed : AutoFlashOutcome::PassedWithoutFlashLog;
+}
+
+}  // namespace
+
+AutoFlashOutcome FlashNamedImage(TForm1& window, RunLogEntry& log, int (*exitCodeOf)(AutoFlashOutcome)) {
   const std::wstring imageName = window.UiSettings.BinName + L".Bin";
-  RunLogEntry log = StartRunLog(window.UiSettings.SilentRun ? RunMode::AutomaticSilent : RunMode::AutomaticVisible);
   log.imageName = imageName;
   FlashRunScope scope;
   if (!scope.OpenImage(NarrowText(imageName))) {
     forms::ShowMessage(L"Can't read Bin file!!");
     log.result = L"image not opened";
-    log.exitCode = 1;
-    FinishRunLog(log);
-    return false;
+    FinishRun(log, AutoFlashOutcome::ImageUnreadable, exitCodeOf);
+    return AutoFlashOutcome::ImageUnreadable;
   }
   window.Lbl_FilePath->SetCaption(L"USE " + imageName);
   window.Btn_Flash->SetEnabled(false);
@@ -27,9 +40,17 @@ bool AutoFlashRun(TForm1& window) {
   const bool flashed = FlashOnMainWindow(window) == 1;
   const bool logged = WriteFlashLog(flashed);
   log.result = flashed ? (logged ? L"PASS" : L"PASS, but Flash_log.txt not written") : L"Fail";
-  log.exitCode = flashed && logged ? 0 : 1;
-  FinishRunLog(log);
+  const AutoFlashOutcome outcome = Outcome(flashed, logged);
+  FinishRun(log, outcome, exitCodeOf);
   window.Btn_Flash->SetEnabled(true);
   window.Btn_loadFILE->SetEnabled(true);
-  return flashed && logged;
+  return outcome;
+}
+
+bool AutoFlashRun(TForm1& window) {
+  RunLogEntry log = StartRunLog(window.UiSettings.SilentRun ? RunMode::AutomaticSilent : RunMode::AutomaticVisible);
+  const auto exitCodeOf = [](AutoFlashOutcome outcome) {
+    return outcome == AutoFlashOutcome::Passed ? ExitCodeDone : ExitCodeFlashFailed;
+  };
+  return FlashNamedImage(window, log, exitCodeOf) == AutoFlashOutcome::Passed;
 }

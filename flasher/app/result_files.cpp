@@ -6,6 +6,7 @@
 
 namespace {
 
+constexpr const char* kFlashLogName = "Flash_log.txt";
 constexpr size_t kVersionFileBytes = 10;
 
 // Text files end their lines with CR LF on every platform.
@@ -20,7 +21,9 @@ bool WriteLine(const char* fileName, const std::string& line) {
 
 }  // namespace
 
-bool WriteFlashLog(bool passed) { return WriteLine("Flash_log.txt", passed ? "PASS" : "Fail"); }
+bool WriteFlashLog(bool passed) { return WriteLine(kFlashLogName, passed ? "PASS" : "Fail"); }
+
+void RemoveFlashLog() { std::remove(kFlashLogName); }
 
 void WriteEcVersionFile(const std::wstring& versionText) {
   const std::optional<std::string> narrow = NarrowText(versionText);

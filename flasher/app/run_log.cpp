@@ -9,11 +9,6 @@
 #include "platform/os/program_files.h"
 #include "platform/os/run_log_file.h"
 
-namespace {
-
-constexpr const char* kNotApplicable = "-";
-
-// Window text as UTF-8; a UTF-16 surrogate pair (Windows) is one character.
 std::string Utf8(const std::wstring& text) {
   std::string bytes;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -33,6 +28,10 @@ std::string Utf8(const std::wstring& text) {
   return bytes;
 }
 
+namespace {
+
+constexpr const char* kNotApplicable = "-";
+
 std::string Format(const char* format, unsigned value) {
   char text[16];
   std::snprintf(text, sizeof text, format, value);
@@ -51,6 +50,8 @@ const char* ModeName(RunMode mode) {
       return "ROM checksum tool";
     case RunMode::VersionOnly:
       return "version only";
+    case RunMode::Unattended:
+      return "unattended";
   }
   return kNotApplicable;
 }
@@ -116,7 +117,7 @@ using Block = os::RunLogBlock;
 
 void AddFlashLines(Block& block, const RunLogEntry& entry) {
   const FlashRunRecord& record = gFlashRunRecord;
-  if (entry.mode == RunMode::RomTool) {
+  if (entry.mode == RunMode::RomTool || entry.imageName.empty()) {
     block.Line("Image", kNotApplicable);
   } else if (gFlashRun.ImageFile == nullptr) {
     block.Line("Image", Utf8(entry.imageName) + ", not opened");
@@ -166,6 +167,7 @@ std::string RunLogBlock(const RunLogEntry& entry, uint32_t elapsedMs) {
   } else {
     AddFlashLines(block, entry);
   }
+  for (const std::wstring& message : entry.messages) block.Line("Message", Utf8(message));
   block.Line("Result", Utf8(entry.result));
   block.Line("Exit code", entry.exitCode ? std::to_string(*entry.exitCode) : "none, the program goes on");
   block.Line("Time taken", std::to_string(elapsedMs / 1000) + "." + Format("%03u", elapsedMs % 1000) + " s");

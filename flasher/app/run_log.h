@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/os/run_log_file.h"
 
-enum class RunMode { AutomaticSilent, AutomaticVisible, Manual, RomTool, VersionOnly };
+enum class RunMode { AutomaticSilent, AutomaticVisible, Manual, RomTool, VersionOnly, Unattended };
 
 struct RunLogEntry {
   RunMode mode = RunMode::Manual;
@@ -18,7 +19,11 @@ struct RunLogEntry {
   std::wstring result;
   std::optional<int> exitCode;  // only the automatic and version-only runs end the process
   std::wstring version;         // the version-only run's readout
+  std::vector<std::wstring> messages;  // texts of the boxes an unattended run did not show
 };
+
+// Window text as the log writes it, UTF-8; a UTF-16 surrogate pair (Windows) is one character.
+std::string Utf8(const std::wstring& text);
 
 // Stamps the start of a run.
 RunLogEntry StartRunLog(RunMode mode);

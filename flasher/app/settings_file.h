@@ -10,8 +10,8 @@ class TForm1;
 struct SettingsFileState {
   // Set once the file was opened for reading; never cleared.
   bool SettingsLoaded = false;
-  // Every value was read: only then is the file written back, so a file whose load
-  // stopped at a bad value stays as the user wrote it.
+  // Every value was read (and an unattended run found the file usable): only then is the
+  // file written back, so a file whose load stopped at a bad value stays as the user wrote it.
   bool LoadCompleted = false;
   // BinName as the bytes read, so a name without an 8-bit form of its own goes back as it was.
   std::string BinNameBytes;

@@ -73,7 +73,7 @@ void Application::DispatchEvent(const std::function<void()>& handler) {
 
 void Application::ShowException(const Error& error) {
   const std::wstring& message = error.Message();
-  CurrentBackend().ShowErrorBox(message.empty() ? message : message + L".", Title());
+  ShowErrorBox(message.empty() ? message : message + L".", Title());
 }
 
 void Application::DestroyMainForm() {

@@ -10,6 +10,7 @@
 
 #include "platform/forms/error.h"
 #include "platform/forms/form.h"
+#include "platform/forms/message_box.h"
 
 namespace forms {
 
@@ -74,6 +75,7 @@ class Application {
 struct FormsGlobals {
   Backend* backend = nullptr;
   Application application;
+  BoxSink boxSink;
 };
 extern FormsGlobals gForms;
 

@@ -8,7 +8,21 @@ namespace forms {
 void ShowMessage(const std::wstring& text) { ShowMessage(text, App().Title(), MessageIcon::None); }
 
 void ShowMessage(const std::wstring& text, const std::wstring& caption, MessageIcon icon) {
-  CurrentBackend().ShowMessageBox(text, caption, icon);
+  if (gForms.boxSink) {
+    gForms.boxSink(text);
+  } else {
+    CurrentBackend().ShowMessageBox(text, caption, icon);
+  }
 }
+
+void ShowErrorBox(const std::wstring& text, const std::wstring& caption) {
+  if (gForms.boxSink) {
+    gForms.boxSink(text);
+  } else {
+    CurrentBackend().ShowErrorBox(text, caption);
+  }
+}
+
+void SendBoxesTo(BoxSink sink) { gForms.boxSink = std::move(sink); }
 
 }  // namespace forms

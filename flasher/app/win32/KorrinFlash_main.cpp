@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "flasher/app/Unit1.h"
+#include "flasher/app/unattended_run.h"
 #include "platform/forms/application.h"
 #include "platform/forms/win32/win32_backend.h"
 
@@ -20,5 +21,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   } catch (...) {
     application.ShowException(forms::Error(L""));
   }
-  return 0;
+  return ExitCodeAfterMessageLoop();
 }

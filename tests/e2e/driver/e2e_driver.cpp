@@ -30,6 +30,9 @@
 //   unseen CLASS          wait for a top-level window of this class, then until none is
 //                         left; fails if one ever showed (visible with a layered alpha
 //                         other than 0)
+//   no-box FILE           until FILE exists (a Windows path the scenario makes once the
+//                         program has ended): fails at the first message box (also the
+//                         error box) that shows, and records it
 //
 // CONTROL, among the current window's descendants:
 //   #ID  by control id;  right-of:T / left-of:T  the nearest control on the row of the

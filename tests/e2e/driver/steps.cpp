@@ -90,13 +90,15 @@ bool Click(Session& session, const Arguments& a, std::wstring* error) {
   return true;
 }
 
+void RecordBox(HWND box) { Record({L"box", CaptionOf(box), CaptionOf(GetDlgItem(box, 0xFFFF))}); }
+
 bool AnswerBox(Session& session, const Arguments& a, std::wstring* error) {
   HWND box = nullptr;
   if (!WaitFor(session, [&] { return (box = FindMessageBox(session.process)) != nullptr; })) {
     *error = L"no message box within " + Seconds(session.limitMs);
     return false;
   }
-  Record({L"box", CaptionOf(box), CaptionOf(GetDlgItem(box, 0xFFFF))});
+  RecordBox(box);
   const int answer = _wtoi(a[0].c_str());
   PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
   return WaitUntilClosed(session, box, L"the message box", error);
@@ -217,6 +219,24 @@ bool Unseen(Session& session, const Arguments& a, std::wstring* error) {
   return gone && !seen;
 }
 
+// A program that must never wait for a click: any message box of it (the error box too)
+// is recorded and fails the step. Watches until the file exists, which the scenario makes
+// once the program has ended; a box would have kept it from ending.
+bool NoBox(Session& session, const Arguments& a, std::wstring* error) {
+  HWND box = nullptr;
+  const bool ended = WaitFor(session, [&] {
+    box = FindMessageBox(session.process);
+    return box != nullptr || GetFileAttributesW(a[0].c_str()) != INVALID_FILE_ATTRIBUTES;
+  });
+  if (box) {
+    RecordBox(box);
+    *error = L"a message box showed";
+    return false;
+  }
+  if (!ended) *error = L"the program still runs after " + Seconds(session.limitMs);
+  return ended;
+}
+
 std::wstring Escaped(const std::wstring& field) {
   std::wstring out;
   for (wchar_t c : field) {
@@ -242,6 +262,7 @@ const std::vector<Step>& Steps() {
       {L"tab", 1, SelectTab},          {L"text", 1, ReadText},           {L"wait-text", 2, WaitTextEqual},
       {L"wait-not", 2, WaitTextOther}, {L"settle", 0, Settle},           {L"shot", 1, Shot},
       {L"close", 0, Close},            {L"wait-gone", 0, WaitGone},      {L"unseen", 1, Unseen},
+      {L"no-box", 1, NoBox},
   };
   return steps;
 }

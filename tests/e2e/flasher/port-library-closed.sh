@@ -12,8 +12,7 @@ run_flasher
 
 check_transcript
 check_exit_code 1
-cmp -s <(printf 'Please Check Administrator or InpOut32.DLL !') "$scenario_dir/stdout.txt" ||
-  fail "standard output: '$(cat "$scenario_dir/stdout.txt")'"
+check_stdout 'Please Check Administrator or InpOut32.DLL !'
 check_file EC_version.txt '00000\r\n'
 check_no_file Flash_log.txt
 check_settings_kept

@@ -22,6 +22,7 @@ scenario_begin() {
   wine_scenario_begin "$work" "$artifacts" "$5"
   kit_dir="$scenario_dir/kit"
   notebook_dir="$kit_dir/simulated-notebook"
+  flasher_ended="$scenario_dir/flasher-ended"
   cp -a "$kit" "$kit_dir"
   cp "$notebook_dir/flash.bin" "$scenario_dir/flash-before.bin"
   use_simulated_machine "$notebook_dir/notebook.machine"
@@ -51,8 +52,14 @@ set_machine() {
 run_flasher() {
   local flasher_pid
   cp "$kit_dir/uiset.ini" "$scenario_dir/uiset-loaded.ini" 2>/dev/null || true
-  (cd "$kit_dir" && wine_run "$prefix" 120 KorrinFlash.exe "${flasher_arguments[@]}" \
-    >"$scenario_dir/stdout.txt" 2>"$scenario_dir/stderr.txt") &
+  rm -f "$flasher_ended"
+  (
+    rc=0
+    cd "$kit_dir" && wine_run "$prefix" 120 KorrinFlash.exe "${flasher_arguments[@]}" \
+      >"$scenario_dir/stdout.txt" 2>"$scenario_dir/stderr.txt" || rc=$?
+    : >"$flasher_ended"
+    exit "$rc"
+  ) &
   flasher_pid=$!
   driver_exit=0
   : >"$scenario_dir/transcript.txt"
@@ -65,6 +72,19 @@ run_flasher() {
   wait "$flasher_pid" || flasher_exit=$?
   wine_wait_server "$prefix"
   [ "$driver_exit" = 0 ] || fail "the driver ended with $driver_exit"
+}
+
+# run_unattended [SECONDS]: runs KorrinFlash.exe /unattended with the driver watching
+# that no message box shows until the flasher has ended (within SECONDS, 30 by default).
+run_unattended() {
+  flasher_arguments=(/unattended)
+  run_flasher process KorrinFlash.exe timeout "${1:-30}" no-box "$(wine_windows_path "$flasher_ended")"
+}
+
+# check_stdout FORMAT: the flasher's standard output is exactly what printf makes of FORMAT.
+check_stdout() {
+  cmp -s <(printf "$1") "$scenario_dir/stdout.txt" ||
+    fail "standard output: '$(od -An -c "$scenario_dir/stdout.txt" | tr -s ' \n' ' ')', expected '$1'"
 }
 
 check_exit_code() {

@@ -7,8 +7,10 @@
 #include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/settings_file.h"
 #include "flasher/app/super_io_config.h"
+#include "flasher/app/unattended_run.h"
 #include "platform/forms/application.h"
 #include "platform/os/process_exit.h"
+#include "platform/os/program_files.h"
 #include "tests/support/engine_state.h"
 
 namespace {
@@ -22,6 +24,7 @@ class WindowWithoutStartup : public TForm1 {
 void AppTest::NewWindow() {
   forms::gForms = forms::FormsGlobals{};
   gSettingsFile = SettingsFileState{};
+  gUnattendedRun = UnattendedRunState{};
   forms::UseBackend(&backend);
   WindowWithoutStartup* window = nullptr;
   forms::App().CreateForm(&window);
@@ -46,6 +49,8 @@ void AppTest::SetUp() {
 
 void AppTest::TearDown() {
   forms::gForms = forms::FormsGlobals{};
+  gUnattendedRun = UnattendedRunState{};
+  os::SetProgramArguments({});
   Form1 = nullptr;
   std::filesystem::current_path(previousDirectory_);
   std::filesystem::remove_all(directory_);

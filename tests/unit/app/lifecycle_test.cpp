@@ -5,75 +5,15 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "app_fixture.h"
-#include "flasher/app/settings_file.h"
 #include "flasher/engine/port_access.h"
-#include "flasher/engine/port_library_image.h"
+#include "lifecycle_fixture.h"
 #include "platform/forms/application.h"
-#include "platform/os/clock.h"
-#include "platform/os/process_exit.h"
-#include "platform/os/system_directory.h"
 
 namespace {
 
-std::string Settings(int versionShow, bool autoFlash, bool warning, bool silent) {
-  return "[Info]\r\nACPI PORT=0x3F0\r\nFW VERSION SHOW=" + std::to_string(versionShow) +
-         "\r\nHEX DISPLAY=0\r\nRead Method=0\r\nIO=0\r\nBRAM BANK=0\r\nRead BYTES=0\r\nBRAM Start index=0x30\r\n"
-         "FlashEnd CMD=0xFE\r\nAutoFlash=" +
-         std::to_string(autoFlash) + "\r\nWarring Show=" + std::to_string(warning) +
-         "\r\nSilentRun=" + std::to_string(silent) + "\r\nBinName=R341\r\nEND";
-}
-
-constexpr const char* kMachine =
-    "chip=macronix-page\nflash-file=flash.bin\nstate-file=state.txt\nec-space=0x30 1 0x0A\n";
-
-class LifecycleTest : public AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    os::UseVirtualClock(false);
-    std::ifstream library(KF_SIM_PORT_LIBRARY, std::ios::binary);
-    RegisterCarriedPortLibrary({std::istreambuf_iterator<char>(library), {}});
-    std::filesystem::create_directory("system32");
-    os::SetSystemDirectory(std::filesystem::absolute("system32").string());
-    WriteFile("notebook.machine", kMachine);
-    setenv("KORRIN_SIM_MACHINE", std::filesystem::absolute("notebook.machine").c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("KORRIN_SIM_MACHINE");
-    AppTest::TearDown();
-  }
-
-  // Creates the window as the program does and shows it once; returns the exit code the
-  // process ended with, or -1 when it went on running.
-  int StartAndActivate() {
-    forms::gForms = forms::FormsGlobals{};
-    gSettingsFile = SettingsFileState{};
-    forms::UseBackend(&backend);
-    testing::internal::CaptureStdout();
-    int exitCode = -1;
-    try {
-      forms::App().CreateForm(&Form1);
-      forms::App().SetTitle(L"Korrin");
-      Form1->SetVisible(true);
-      Form1->Activated();
-    } catch (const os::ExitRequested& exit) {
-      exitCode = exit.exitCode;
-    }
-    console = testing::internal::GetCapturedStdout();
-    return exitCode;
-  }
-
-  std::vector<forms::RecordEntry> Boxes() const { return backend.Entries(forms::RecordEntry::What::MessageBox); }
-
-  std::string console;
-};
-
 TEST_F(LifecycleTest, SilentAutomaticFlashWarnsOnceThenReportsThroughItsFiles) {
-  const std::string settings = Settings(0, true, true, true);
+  const std::string settings = LifecycleSettings(0, true, true, true);
   WriteFile("uiset.ini", settings);
   const std::string image(70000, '\x3C');
   WriteFile("R341.Bin", image);
@@ -101,8 +41,8 @@ TEST_F(LifecycleTest, SilentAutomaticFlashWarnsOnceThenReportsThroughItsFiles) {
 // deployed the flasher reads 1 and "Fail", and the notebook has its keyboard back and has
 // left flash mode, as the machine's state file tells once the port library is closed.
 TEST_F(LifecycleTest, FailedAutomaticFlashEndsWithOneAndFailAndReleasesTheMachine) {
-  WriteFile("notebook.machine", std::string(kMachine) + "stuck-bit-address=0x10\nstuck-bit-mask=0x01\n");
-  WriteFile("uiset.ini", Settings(0, true, false, true));
+  WriteFile("notebook.machine", std::string(kLifecycleMachine) + "stuck-bit-address=0x10\nstuck-bit-mask=0x01\n");
+  WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
   WriteFile("R341.Bin", std::string(70000, '\x3C'));
   EXPECT_EQ(StartAndActivate(), 1);
   EXPECT_EQ(ReadFile("Flash_log.txt"), "Fail\r\n");
@@ -113,7 +53,7 @@ TEST_F(LifecycleTest, FailedAutomaticFlashEndsWithOneAndFailAndReleasesTheMachin
 }
 
 TEST_F(LifecycleTest, MissingImageEndsWithOneAndNoLog) {
-  WriteFile("uiset.ini", Settings(0, true, false, false));
+  WriteFile("uiset.ini", LifecycleSettings(0, true, false, false));
   EXPECT_EQ(StartAndActivate(), 1);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, L"Can't read Bin file!!");
@@ -122,7 +62,7 @@ TEST_F(LifecycleTest, MissingImageEndsWithOneAndNoLog) {
 }
 
 TEST_F(LifecycleTest, VersionOnlyRunEndsAfterTheFirstActivationWithTheVersionFile) {
-  WriteFile("uiset.ini", Settings(2, false, false, false));
+  WriteFile("uiset.ini", LifecycleSettings(2, false, false, false));
   EXPECT_EQ(StartAndActivate(), 0);
   EXPECT_EQ(Form1->Lbl_FW_ver->Caption(), L"1.10");
   EXPECT_EQ(ReadFile("EC_version.txt"), "1.10\r\n");
@@ -130,7 +70,7 @@ TEST_F(LifecycleTest, VersionOnlyRunEndsAfterTheFirstActivationWithTheVersionFil
 }
 
 TEST_F(LifecycleTest, LaterActivationsNeitherWarnAgainNorEndTheProgram) {
-  WriteFile("uiset.ini", Settings(1, false, true, false));
+  WriteFile("uiset.ini", LifecycleSettings(1, false, true, false));
   EXPECT_EQ(StartAndActivate(), -1);
   EXPECT_EQ(Form1->AlphaBlendValue(), 255);
   EXPECT_EQ(forms::App().WindowExStyle(), forms::kExStyleAppWindow);
@@ -142,7 +82,7 @@ TEST_F(LifecycleTest, LaterActivationsNeitherWarnAgainNorEndTheProgram) {
 
 TEST_F(LifecycleTest, PortLibraryThatCannotOpenEndsWithOneAfterTheShutdownWork) {
   unsetenv("KORRIN_SIM_MACHINE");
-  const std::string settings = Settings(1, true, false, false);
+  const std::string settings = LifecycleSettings(1, true, false, false);
   WriteFile("uiset.ini", settings);
   EXPECT_EQ(StartAndActivate(), 1);
   EXPECT_EQ(console, "Please Check Administrator or InpOut32.DLL !");

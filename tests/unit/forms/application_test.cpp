@@ -71,6 +71,26 @@ TEST_F(ApplicationTest, AnErrorEndsTheHandlerAndShowsInTheErrorBoxWithAFullStop)
   EXPECT_EQ(form->status->Caption(), L"half done") << "what the handler did before the error stays";
 }
 
+// Nobody there to close a box: each text goes to the sink, in order, and the handler goes on.
+TEST_F(ApplicationTest, BoxesGoToTheSinkWhileOneIsSetAndShowAgainWithout) {
+  std::vector<std::wstring> sunk;
+  forms::SendBoxesTo([&sunk](const std::wstring& text) { sunk.push_back(text); });
+  gScript.onCreate = [](forms::Control*) {
+    forms::ShowMessage(L"first");
+    forms::ShowMessage(L"warning", L"Caption", forms::MessageIcon::Warning);
+    throw forms::Error(L"stopped");
+  };
+  forms::App().CreateForm(&form);
+  EXPECT_EQ(sunk, (std::vector<std::wstring>{L"first", L"warning", L"stopped."}));
+  EXPECT_TRUE(backend.Entries(What::MessageBox).empty());
+  EXPECT_TRUE(backend.Entries(What::ErrorBox).empty());
+
+  forms::SendBoxesTo(nullptr);
+  forms::ShowMessage(L"shown");
+  EXPECT_EQ(backend.Entries(What::MessageBox).size(), 1u);
+  EXPECT_EQ(sunk.size(), 3u);
+}
+
 TEST_F(ApplicationTest, RunShowsAndActivatesTheMainFormThenDestroysItWhenTheUserCloses) {
   forms::App().CreateForm(&form);
   backend.QueueUserAction([this] { backend.Click(*form->go); });

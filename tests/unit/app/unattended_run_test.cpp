@@ -1,0 +1,163 @@
+// KorrinFlash started with /unattended: the silent automatic flash whatever uiset.ini says,
+// no box at all (each text on standard output and in the run's block), Flash_log.txt of an
+// earlier run gone, and an exit code for each outcome.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "flasher/app/run_log.h"
+#include "flasher/app/unattended_run.h"
+#include "lifecycle_fixture.h"
+#include "platform/forms/application.h"
+#include "platform/os/program_files.h"
+
+namespace {
+
+const std::string kImage(70000, '\x3C');
+const std::string kOlderFirmware(0x100000, '\x5A');
+
+class UnattendedRunTest : public LifecycleTest {
+ protected:
+  void SetUp() override {
+    LifecycleTest::SetUp();
+    os::SetProgramArguments({L" ", L"-Unattended"});
+    WriteFile("flash.bin", kOlderFirmware);
+    WriteFile("Flash_log.txt", "PASS\r\n");  // an earlier run's
+  }
+
+  // Runs the program and checks that no box showed; returns its exit code.
+  int RunShowingNoBox() {
+    const int exitCode = StartAndActivate();
+    EXPECT_TRUE(Boxes().empty()) << testing::PrintToString(backend.DescribedRecord());
+    EXPECT_TRUE(backend.Entries(forms::RecordEntry::What::ErrorBox).empty());
+    return exitCode;
+  }
+
+  // The run log holds one block with each of these lines.
+  static void ExpectLogLines(const std::vector<std::string>& lines) {
+    const std::string log = ReadFile(RunLogFileName);
+    EXPECT_EQ(log.find("== KorrinFlash run =="), log.rfind("== KorrinFlash run ==")) << log;
+    for (const std::string& line : lines) {
+      EXPECT_NE(log.find("\n" + line + "\r\n"), std::string::npos) << line << "\n" << log;
+    }
+  }
+
+  static bool FlashUnchanged() { return ReadFile("flash.bin") == kOlderFirmware; }
+};
+
+TEST_F(UnattendedRunTest, VerifiedFlashEndsWithZeroWhateverTheSettingsSayAndSavesThemAsRead) {
+  const std::string settings = LifecycleSettings(0, false, true, false);
+  WriteFile("uiset.ini", settings);
+  WriteFile("R341.Bin", kImage);
+  EXPECT_EQ(RunShowingNoBox(), 0);
+  EXPECT_FALSE(Form1->Visible());
+  EXPECT_FALSE(forms::App().WindowVisible());
+  EXPECT_EQ(ReadFile("flash.bin").substr(0, kImage.size()), kImage);
+  EXPECT_EQ(ReadFile("Flash_log.txt"), "PASS\r\n");
+  EXPECT_EQ(ReadFile("uiset.ini"), settings) << "AutoFlash, Warring Show and SilentRun go back as read";
+  EXPECT_EQ(ReadFile(RunLogFileName).find("Message: "), std::string::npos) << "no power warning";
+  ExpectLogLines({"Mode: unattended", "Image: R341.Bin, 70000 bytes, byte sum 0x00401640", "Result: PASS",
+                  "Exit code: 0"});
+}
+
+TEST_F(UnattendedRunTest, FailedFlashEndsWithOneAndFail) {
+  WriteFile("notebook.machine", std::string(kLifecycleMachine) + "stuck-bit-address=0x10\nstuck-bit-mask=0x01\n");
+  WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
+  WriteFile("R341.Bin", kImage);
+  EXPECT_EQ(RunShowingNoBox(), 1);
+  EXPECT_EQ(ReadFile("Flash_log.txt"), "Fail\r\n");
+  ExpectLogLines({"Mode: unattended", "Result: Fail", "Exit code: 1"});
+}
+
+// Nothing is flashed and nothing installed; uiset.ini stays as it was (or absent), and the
+// stale Flash_log.txt is gone all the same.
+TEST_F(UnattendedRunTest, UnusableSettingsEndWithTwentyBeforeThePortLibraryIsInstalled) {
+  const std::string complete = LifecycleSettings(0, true, false, true);
+  struct Case {
+    const char* what;
+    std::optional<std::string> settings;
+    std::string message;  // the box's text, "" for none
+    std::string result;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, "ini Load fail,pls check uiset.ini!!", "uiset.ini missing or unreadable"},
+      {"not an integer", "[Info]\r\nACPI PORT=0x3F0\r\nFW VERSION SHOW=abc\r\n", "'abc' is not a valid integer value.",
+       "uiset.ini unusable: a value is missing or not an integer"},
+      {"lines missing", complete.substr(0, complete.find("AutoFlash")), "'' is not a valid integer value.",
+       "uiset.ini unusable: a value is missing or not an integer"},
+      {"no BinName line", complete.substr(0, complete.find("BinName")), "", "uiset.ini unusable: BinName is empty"},
+      {"empty BinName", complete.substr(0, complete.find("R341")) + "\r\nEND", "",
+       "uiset.ini unusable: BinName is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("uiset.ini");
+    std::filesystem::remove(RunLogFileName);
+    if (c.settings) WriteFile("uiset.ini", *c.settings);
+    WriteFile("Flash_log.txt", "PASS\r\n");
+    WriteFile("R341.Bin", kImage);
+    EXPECT_EQ(RunShowingNoBox(), 20);
+    EXPECT_EQ(console, c.message.empty() ? "" : c.message + "\n");
+    EXPECT_EQ(ReadFile("uiset.ini"), c.settings.value_or("<missing>"));
+    EXPECT_EQ(ReadFile("Flash_log.txt"), "<missing>");
+    EXPECT_FALSE(std::filesystem::exists("system32/inpout32.dll"));
+    EXPECT_TRUE(FlashUnchanged());
+    std::vector<std::string> lines = {"Mode: unattended", "Image: -", "Result: " + c.result, "Exit code: 20"};
+    if (!c.message.empty()) lines.push_back("Message: " + c.message);
+    ExpectLogLines(lines);
+  }
+}
+
+TEST_F(UnattendedRunTest, UnreadableImageEndsWithTwentyOneAndItsMessage) {
+  WriteFile("uiset.ini", LifecycleSettings(0, true, false, false));
+  EXPECT_EQ(RunShowingNoBox(), 21);
+  EXPECT_EQ(console, "Can't read Bin file!!\n");
+  EXPECT_EQ(ReadFile("Flash_log.txt"), "<missing>");
+  EXPECT_TRUE(FlashUnchanged());
+  ExpectLogLines({"Image: R341.Bin, not opened", "Message: Can't read Bin file!!", "Result: image not opened",
+                  "Exit code: 21"});
+}
+
+TEST_F(UnattendedRunTest, VerifiedFlashWhoseFlashLogCannotBeWrittenStillEndsWithZero) {
+  std::filesystem::remove("Flash_log.txt");
+  std::filesystem::create_directories("Flash_log.txt/in-the-way");
+  WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
+  WriteFile("R341.Bin", kImage);
+  EXPECT_EQ(RunShowingNoBox(), 0);
+  EXPECT_EQ(ReadFile("flash.bin").substr(0, kImage.size()), kImage);
+  ExpectLogLines({"Result: PASS, but Flash_log.txt not written", "Exit code: 0"});
+}
+
+// The EC answers no version readout: the box that would wait at start-up and again at
+// shutdown is passed, and the flash goes on.
+TEST_F(UnattendedRunTest, BoxTextsDuringTheRunGoToTheLogAndTheRunGoesOn) {
+  WriteFile("notebook.machine", std::string(kLifecycleMachine) + "no-acpi-ec=1\n");
+  WriteFile("uiset.ini", LifecycleSettings(1, true, false, true));
+  WriteFile("R341.Bin", kImage);
+  EXPECT_EQ(RunShowingNoBox(), 0);
+  EXPECT_EQ(console.rfind("ACPI port Ack Fail!!PLS Check & OPEN!!\n", 0), 0u) << console;
+  ExpectLogLines({"Message: ACPI port Ack Fail!!PLS Check & OPEN!!", "Result: PASS", "Exit code: 0"});
+}
+
+TEST_F(UnattendedRunTest, PortLibraryThatCannotOpenEndsWithOneAndItsBlock) {
+  unsetenv("KORRIN_SIM_MACHINE");
+  WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
+  EXPECT_EQ(RunShowingNoBox(), 1);
+  EXPECT_EQ(console, "Please Check Administrator or InpOut32.DLL !");
+  EXPECT_EQ(ReadFile("Flash_log.txt"), "<missing>");
+  ExpectLogLines({"Mode: unattended", "Result: port I/O library not usable", "Exit code: 1"});
+}
+
+// A window closed before its activation started the flash (a tool's polite close).
+TEST_F(UnattendedRunTest, RunClosedBeforeTheFlashNeverEndsWithZero) {
+  WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
+  EXPECT_EQ(StartWithoutActivation(), -1);
+  forms::App().DestroyMainForm();
+  EXPECT_EQ(ExitCodeAfterMessageLoop(), 1);
+  EXPECT_TRUE(FlashUnchanged());
+  ExpectLogLines({"Mode: unattended", "Result: ended before the flash", "Exit code: 1"});
+}
+
+}  // namespace
