@@ -11,6 +11,7 @@
 #include "launcher/update_steps.h"
 #include "platform/os/program_files.h"
 #include "platform/os/run_log_file.h"
+#include "platform/os/system_error_boxes.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ Outcome Update() {
 }  // namespace
 
 int RunSilently() {
+  os::SuppressSystemErrorBoxes();
   const std::string startedAt = os::LocalTimeIso8601();
   const Outcome outcome = Update();
   os::RunLogBlock block("Quillon");

@@ -12,6 +12,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/os/process_exit.h"
 #include "platform/os/program_switch.h"
+#include "platform/os/system_error_boxes.h"
 
 UnattendedRunState gUnattendedRun;
 
@@ -62,6 +63,7 @@ void BeginUnattendedRun() {
   gUnattendedRun.active = true;
   gUnattendedRun.log = StartRunLog(RunMode::Unattended);
   forms::SendBoxesTo(ShowUnattended);
+  os::SuppressSystemErrorBoxes();
   RemoveFlashLog();
 }
 

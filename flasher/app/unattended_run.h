@@ -22,8 +22,8 @@ extern UnattendedRunState gUnattendedRun;
 
 bool UnattendedRequested();
 
-// At window creation, before anything else: boxes go to the sink, Flash_log.txt of an
-// earlier run is removed, the run's block is started.
+// At window creation, before anything else: boxes go to the sink, the system's own error
+// boxes are off, Flash_log.txt of an earlier run is removed, the run's block is started.
 void BeginUnattendedRun();
 
 // Loads uiset.ini as without the switch (a conversion error reported as its error box

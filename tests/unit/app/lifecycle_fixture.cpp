@@ -13,6 +13,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/process_exit.h"
 #include "platform/os/system_directory.h"
+#include "platform/os/system_error_boxes.h"
 
 std::string LifecycleSettings(int versionShow, bool autoFlash, bool warning, bool silent) {
   return "[Info]\r\nACPI PORT=0x3F0\r\nFW VERSION SHOW=" + std::to_string(versionShow) +
@@ -42,6 +43,7 @@ int LifecycleTest::Start(bool activate) {
   forms::gForms = forms::FormsGlobals{};
   gSettingsFile = SettingsFileState{};
   gUnattendedRun = UnattendedRunState{};
+  os::ResetSystemErrorBoxes();
   forms::UseBackend(&backend);
   testing::internal::CaptureStdout();
   int exitCode = -1;

@@ -9,6 +9,7 @@
 #include "flasher/engine/port_access.h"
 #include "lifecycle_fixture.h"
 #include "platform/forms/application.h"
+#include "platform/os/system_error_boxes.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ TEST_F(LifecycleTest, SilentAutomaticFlashWarnsOnceThenReportsThroughItsFiles) {
             "flash-mode=0\nkeyboard-enabled=1\nstatus-register=0x0C\nprotect-bits=0x0C\nchanged-banks=0,1\n"
             "violations=0\n");
   EXPECT_EQ(ReadFile("system32/inpout32.dll").size(), std::filesystem::file_size(KF_SIM_PORT_LIBRARY));
+  EXPECT_FALSE(os::SystemErrorBoxesSuppressed()) << "only an unattended run turns the system's boxes off";
 }
 
 // A bit that will not program fails the verify once flash mode was entered: the script that

@@ -12,6 +12,7 @@
 #include "lifecycle_fixture.h"
 #include "platform/forms/application.h"
 #include "platform/os/program_files.h"
+#include "platform/os/system_error_boxes.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ class UnattendedRunTest : public LifecycleTest {
     const int exitCode = StartAndActivate();
     EXPECT_TRUE(Boxes().empty()) << testing::PrintToString(backend.DescribedRecord());
     EXPECT_TRUE(backend.Entries(forms::RecordEntry::What::ErrorBox).empty());
+    EXPECT_TRUE(os::SystemErrorBoxesSuppressed()) << "the system's own boxes would wait for a click too";
     return exitCode;
   }
 
