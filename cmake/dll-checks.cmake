@@ -4,6 +4,13 @@
 # The substitutes of the simulated notebook carry this text (sim/substitute_mark.h).
 set(KF_SUBSTITUTE_MARK "KorrinFlash-simulated-notebook-substitute")
 
+# The format of the DLLs this build makes, when included at configure.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(KF_BUILD_PE_FORMAT pei-x86-64)
+else()
+  set(KF_BUILD_PE_FORMAT pei-i386)
+endif()
+
 set(KF_PE_FORMAT_pei-i386 "32-bit x86")
 set(KF_PE_FORMAT_pei-x86-64 "x86-64")
 set(KF_PE_MACHINE_014c "32-bit x86")

@@ -4,12 +4,7 @@
 # the library's three exports, and not the simulator's.
 set(KF_PORT_LIBRARY "" CACHE FILEPATH "Port I/O library to embed instead of the simulator")
 if(KF_PORT_LIBRARY AND WIN32)
-  include(${CMAKE_CURRENT_LIST_DIR}/dll-checks.cmake)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    kf_refuse_unless_real_dll(KF_PORT_LIBRARY ${CMAKE_OBJDUMP} pei-i386 "${KF_PORT_LIBRARY_EXPORTS}")
-  else()
-    kf_refuse_unless_real_dll(KF_PORT_LIBRARY ${CMAKE_OBJDUMP} pei-x86-64 "${KF_PORT_LIBRARY_EXPORTS}")
-  endif()
+  kf_refuse_unless_real_dll(KF_PORT_LIBRARY ${CMAKE_OBJDUMP} ${KF_BUILD_PE_FORMAT} "${KF_PORT_LIBRARY_EXPORTS}")
 endif()
 
 function(kf_embed_port_library target)

@@ -35,16 +35,6 @@ set_setting() {
   grep -q "^$1=$2"$'\r'"\$" "$kit_dir/uiset.ini" || { echo "no line '$1' in uiset.ini" >&2; exit 1; }
 }
 
-# set_machine KEY VALUE: a key of the copy's machine file, replaced or added.
-set_machine() {
-  local file="$notebook_dir/notebook.machine"
-  if grep -q "^$1=" "$file"; then
-    sed -i "s|^$1=.*|$1=$2|" "$file"
-  else
-    echo "$1=$2" >>"$file"
-  fi
-}
-
 # run_flasher [STEP...]: runs KorrinFlash.exe (with the arguments in the array
 # flasher_arguments, none unless a scenario sets them) in the kit copy and, beside it, the
 # driver with these steps. Sets flasher_exit and driver_exit; the flasher's standard output is
@@ -100,20 +90,9 @@ check_file() {
   fi
 }
 
-# check_run_log LINE...: KorrinFlash.log holds one block, every line ended by CR LF, with
-# each of these lines.
-check_run_log() {
-  local log="$kit_dir/KorrinFlash.log" line
-  if [ ! -f "$log" ]; then
-    fail "no KorrinFlash.log"
-    return
-  fi
-  [ "$(grep -c '^== KorrinFlash run ==' "$log")" = 1 ] || fail "KorrinFlash.log does not hold exactly one block"
-  [ "$(grep -vc $'\r$' "$log")" = 0 ] || fail "KorrinFlash.log has a line without CR LF"
-  for line in "$@"; do
-    grep -qx "$line"$'\r' "$log" || fail "KorrinFlash.log has no line '$line': $(tr -d '\r' <"$log" | tr '\n' '|')"
-  done
-}
+# check_run_log LINE...: KorrinFlash.log holds one block of the flasher, every line ended by
+# CR LF, with a line matching each of these.
+check_run_log() { check_run_log_block "$kit_dir/KorrinFlash.log" KorrinFlash "$@"; }
 
 check_no_file() {
   [ ! -e "$kit_dir/$1" ] || fail "$1 was written"

@@ -123,12 +123,6 @@ check_no_dialog_behind_box() {
   [ "$rc" = 1 ] || fail "the dialog showed"
 }
 
-# set_machine KEY VALUE: a key of the kit copy's machine file, replaced or added.
-set_machine() {
-  sed -i "/^$1=/d" "$machine"
-  echo "$1=$2" >>"$machine"
-}
-
 # run_silent: runs "Quillon.exe /silent" to its end (from a directory other than the kit)
 # and sets launcher_exit; its standard output lands in $scenario_dir/stdout.txt. Beside it
 # the driver records (and answers) every message box any program of the prefix shows, so an
@@ -150,17 +144,10 @@ run_silent() {
 # KorrinFlash.log (every line ended by CR LF) and its line on standard output both name
 # the outcome.
 check_silent_outcome() {
-  local log="$kit_copy/KorrinFlash.log" line
   [ "$launcher_exit" = "$1" ] || fail "Quillon.exe /silent ended with $launcher_exit, expected $1"
   grep -qxF "Quillon: $2; exit code $1" <(tr -d '\r' <"$scenario_dir/stdout.txt") ||
     fail "standard output: $(cat "$scenario_dir/stdout.txt")"
-  if [ ! -f "$log" ]; then
-    fail "no KorrinFlash.log"
-    return
-  fi
-  [ "$(grep -c '^== Quillon run ==' "$log")" = 1 ] || fail "KorrinFlash.log does not hold exactly one block of Quillon"
-  [ "$(grep -vc $'\r$' "$log")" = 0 ] || fail "KorrinFlash.log has a line without CR LF"
-  for line in "Mode: silent" "Result: $2" "Exit code: $1"; do
-    grep -qxF "$line"$'\r' "$log" || fail "KorrinFlash.log has no line '$line': $(tr -d '\r' <"$log" | tr '\n' '|')"
-  done
+  # The result text is taken as it stands, not as a pattern.
+  check_run_log_block "$kit_copy/KorrinFlash.log" Quillon "Mode: silent" \
+    "Result: $(printf '%s' "$2" | sed 's/[][\.*^$]/\\&/g')" "Exit code: $1"
 }

@@ -3,9 +3,11 @@
 #
 #   wine_scenario_begin WORK ARTIFACTS NAME   # $scenario, $scenario_dir, $screens_dir, $prefix
 #   use_simulated_machine FILE                # the machine file the substitute DLLs read
+#   set_machine KEY VALUE                     # a key of that file, replaced or added
 #   fail MESSAGE                              # a failed check: noted, the scenario goes on
 #   expect_box CAPTION TEXT                   # records the driver must write, in order, to
 #   check_transcript                          #   $scenario_dir/transcript.txt
+#   check_run_log_block LOG TITLE LINE...     # LOG holds one "== TITLE run ==" block with these lines
 #   keep_shot MOMENT                          # after the driver's step: shot "$(shot_path MOMENT)"
 #   scenario_end                              # reports; exit 1 if any check failed
 #
@@ -47,8 +49,33 @@ scenario_cleanup() {
 }
 
 use_simulated_machine() {
+  simulated_machine_file=$1
   export KORRIN_SIM_MACHINE
   KORRIN_SIM_MACHINE=$(wine_windows_path "$1")
+}
+
+set_machine() {
+  if grep -q "^$1=" "$simulated_machine_file"; then
+    sed -i "s|^$1=.*|$1=$2|" "$simulated_machine_file"
+  else
+    echo "$1=$2" >>"$simulated_machine_file"
+  fi
+}
+
+# check_run_log_block LOG TITLE LINE...: LOG, every line ended by CR LF, holds exactly one
+# block "== TITLE run ==" and a whole line matching each LINE (a basic regular expression).
+check_run_log_block() {
+  local log=$1 title=$2 line
+  shift 2
+  if [ ! -f "$log" ]; then
+    fail "no $(basename "$log")"
+    return
+  fi
+  [ "$(grep -c "^== $title run ==" "$log")" = 1 ] || fail "$(basename "$log") does not hold exactly one block of $title"
+  [ "$(grep -vc $'\r$' "$log")" = 0 ] || fail "$(basename "$log") has a line without CR LF"
+  for line in "$@"; do
+    grep -qx "$line"$'\r' "$log" || fail "$(basename "$log") has no line '$line': $(tr -d '\r' <"$log" | tr '\n' '|')"
+  done
 }
 
 fail() { scenario_failures+=("$*"); }
