@@ -20,6 +20,13 @@ constexpr int ExitCodeSettingsUnusable = 20;
 // The flasher with /unattended: the image uiset.ini names cannot be read; nothing was flashed.
 constexpr int ExitCodeImageUnreadable = 21;
 
+// The flasher: another flasher runs on this machine; this one read, wrote and loaded nothing.
+// Quillon /silent gives it too, before it writes uiset.ini.
+constexpr int ExitCodeAnotherFlasherRunning = 22;
+// The flasher with /unattended: Flash_log.txt of an earlier run cannot be removed, so this
+// run's result could not be told from it; nothing was flashed.
+constexpr int ExitCodeFlashLogNotRemovable = 23;
+
 // The launcher: flash.dll does not load from the kit directory, or lacks one of its two exports.
 constexpr int ExitCodeFlashDllFailed = 11;
 // The launcher: no image of the kit applies to this machine.
@@ -48,4 +55,6 @@ constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeFlasherNotStarted, "Quillon /silent", "KorrinFlash.exe could not be started or waited for"},
     {ExitCodeSettingsUnusable, "KorrinFlash /unattended", "uiset.ini missing or unusable"},
     {ExitCodeImageUnreadable, "KorrinFlash /unattended", "firmware image cannot be read"},
+    {ExitCodeAnotherFlasherRunning, "KorrinFlash, Quillon /silent", "another firmware update is running; nothing was touched"},
+    {ExitCodeFlashLogNotRemovable, "KorrinFlash /unattended", "Flash_log.txt of an earlier run cannot be removed; nothing flashed"},
 };

@@ -200,6 +200,7 @@ RunOutcome FlashWholeImage(FlashRunWindow& window, FlashModeExit& exit,
   if (backupFile && bankCount > 0 && !BackUpBeforeErasing(window, bankCount, *backupFile, exit)) {
     return RunOutcome::Failed;
   }
+  if (bankCount > 0 && gFlashRunWatcher.beforeFirstErase) gFlashRunWatcher.beforeFirstErase();
   for (uint32_t bank = 0; bank < bankCount; ++bank) {
     if (!LoadAndSumBank(std::min(BankSize, gFlashRun.ImageSize - bank * BankSize))) {
       exit.Send();
@@ -212,7 +213,9 @@ RunOutcome FlashWholeImage(FlashRunWindow& window, FlashModeExit& exit,
       window.Pause(kSecondBankPauseMs);
       Show(window, L"Continue to Flash 64K Page2....", kContinueStep);
     }
-    if (!FlashBank(window, static_cast<uint8_t>(bank), exit)) return RunOutcome::Failed;
+    const bool passed = FlashBank(window, static_cast<uint8_t>(bank), exit);
+    if (gFlashRunWatcher.bankEnded) gFlashRunWatcher.bankEnded(bank);
+    if (!passed) return RunOutcome::Failed;
   }
   // An empty image has nothing verified.
   return bankCount > 0 ? RunOutcome::Verified : RunOutcome::Failed;

@@ -3,6 +3,7 @@
 #include "flasher/engine/spi_flash_ops.h"
 
 FlashRunRecord gFlashRunRecord;
+FlashRunWatcher gFlashRunWatcher;
 
 StepOutcome FinishedStep() { return SpiTimedOut() ? StepOutcome::TimedOut : StepOutcome::Done; }
 

@@ -1,7 +1,9 @@
 #pragma once
 // What a flash run or the flash checksum tool did, step by step, kept for the run log. It
 // only watches: nothing in a run reads it back.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,3 +29,15 @@ extern FlashRunRecord gFlashRunRecord;
 StepOutcome FinishedStep();
 // Passed or Failed, TimedOut taking precedence.
 StepOutcome CheckedStep(bool passed);
+
+// Told as a flash run goes, so that a record kept outside the process (the run log) can be
+// written ahead and survive a run cut off half-way. Members left empty are not called; a
+// run's reset of gFlashRunRecord leaves the watcher as it is.
+struct FlashRunWatcher {
+  // Flash mode is on, the chip identified and the image accepted for it (any backup
+  // written): the first erase comes next.
+  std::function<void()> beforeFirstErase;
+  // The bank's entry in gFlashRunRecord.banks is final.
+  std::function<void(size_t bank)> bankEnded;
+};
+extern FlashRunWatcher gFlashRunWatcher;

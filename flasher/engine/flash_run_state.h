@@ -4,13 +4,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 constexpr uint32_t BankSize = 0x10000;
 constexpr uint32_t HalfSize = 0x8000;
 
 struct FlashRunState {
   std::FILE* ImageFile = nullptr;  // held by the FlashRunScope of the run's caller
-  uint32_t ImageSize = 0;
+  // The whole image as the run read it at its start, before the keyboard went off: erase,
+  // program, verify and BIN checksum all work on this copy, whatever happens to the file
+  // later. Held, like ImageFile, by the FlashRunScope that opened the image.
+  std::vector<uint8_t> Image;
+  uint32_t ImageSize = 0;  // Image.size()
   uint16_t ImageSectorCount = 0;   // image length in 4 KB units, rounded up
   // One 64 KB bank as two 32 KB halves (offsets 0x0000-0x7FFF and 0x8000-0xFFFF);
   // held by a FlashRunScope.
