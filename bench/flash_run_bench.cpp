@@ -52,7 +52,9 @@ void FlashRun(benchmark::State& state, sim::ChipModel model, uint32_t imageSize)
 
 void RegisterAll() {
   for (sim::ChipModel model : sim::AllChipModels()) {
-    for (uint32_t size : {128u * 1024u, 1024u * 1024u}) {
+    for (uint32_t wanted : {128u * 1024u, 1024u * 1024u}) {
+      const uint32_t size = ImageSizeOn(model, wanted);
+      if (size != wanted && wanted != 128u * 1024u) continue;  // one run at the chip's own size
       const std::string name = std::string("run/") + sim::ChipModelName(model) + "/" + std::to_string(size / 1024) + "K";
       benchmark::RegisterBenchmark(name.c_str(), [model, size](benchmark::State& state) { FlashRun(state, model, size); })
           ->Unit(benchmark::kMillisecond)

@@ -5,6 +5,10 @@
 
 namespace bench {
 
+uint32_t ImageSizeOn(sim::ChipModel model, uint32_t wanted) {
+  return model == sim::ChipModel::MacronixSmallPage ? std::min<uint32_t>(wanted, 0x10000) : wanted;
+}
+
 std::FILE* ImageFile(uint32_t size) {
   std::FILE* file = std::tmpfile();
   std::vector<unsigned char> chunk(0x10000);

@@ -5,8 +5,13 @@
 #include <cstdio>
 
 #include "flasher/engine/flash_procedure.h"
+#include "sim/chip_models.h"
 
 namespace bench {
+
+// The image size a run on the model uses: the wanted one, or the chip's own size when it is
+// smaller (the 64 KB small-page part), since a run refuses an image larger than the chip.
+uint32_t ImageSizeOn(sim::ChipModel model, uint32_t wanted);
 
 // A temporary file of pseudo-random bytes, rewound.
 std::FILE* ImageFile(uint32_t size);

@@ -1,10 +1,10 @@
-// The modelled time of a real update of a 128 KB image on each chip model: every port
-// access at 1 us (what an ISA-speed I/O cycle costs), the chip's datasheet typical busy
-// times, and the run's fixed pauses. The run goes over the simulator with instant flash, so
-// its port accesses are the work outside the busy waits (one status read per wait), and the
-// chip adds up the busy time each erase, program and status write would have taken. A
-// second run with the busy times on the virtual clock checks the model against the
-// simulation.
+// The modelled time of a real update of a 128 KB image (64 KB on the 64 KB part) on each
+// chip model: every port access at 1 us (what an ISA-speed I/O cycle costs), the chip's
+// datasheet typical busy times, and the run's fixed pauses. The run goes over the simulator
+// with instant flash, so its port accesses are the work outside the busy waits (one status
+// read per wait), and the chip adds up the busy time each erase, program and status write
+// would have taken. A second run with the busy times on the virtual clock checks the model
+// against the simulation.
 #include <cstdio>
 
 #include "bench_notebook.h"
@@ -48,7 +48,7 @@ RunCost Run(sim::ChipModel model, bool instantFlash) {
   config.accessCostUs = kAccessUs;
   config.instantFlash = instantFlash;
   testsupport::BoundNotebook notebook(config);
-  gFlashRun.ImageFile = ImageFile(kImageSize);
+  gFlashRun.ImageFile = ImageFile(ImageSizeOn(model, kImageSize));
   SleepingWindow window;
   RunCost cost;
   const uint64_t startUs = os::VirtualClockUs();
@@ -77,7 +77,7 @@ int Report() {
     const RunCost simulated = Run(model, false);
     const uint64_t accessUs = modelled.accesses * kAccessUs;
     const uint64_t totalUs = accessUs + modelled.busyUs + modelled.pausesUs;
-    std::printf("%s\n", sim::ChipModelName(model));
+    std::printf("%s (%u KB image)\n", sim::ChipModelName(model), ImageSizeOn(model, kImageSize) / 1024);
     std::printf("  port accesses  %9llu x %u us  %8.3f s\n", static_cast<unsigned long long>(modelled.accesses), kAccessUs,
                 Seconds(accessUs));
     std::printf("  chip busy                       %8.3f s\n", Seconds(modelled.busyUs));

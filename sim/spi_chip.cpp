@@ -13,12 +13,25 @@ constexpr uint8_t kIdle = 0xFF;  // what the chip shifts out when it has nothing
 constexpr uint32_t kAddressBytes = 3;
 constexpr uint64_t kForever = std::numeric_limits<uint64_t>::max();
 
+// Parts sold in several sizes answer the power-of-two capacity code of the configured flash
+// size. 0x10 stays as it is: it is the 64 KB small-page part's own identity.
+std::array<uint8_t, 4> JedecAnswer(const ChipTraits& traits, uint32_t flashSize) {
+  std::array<uint8_t, 4> answer = traits.jedecId;
+  if (answer[2] > 0x10 && answer[2] <= 0x1F) {
+    uint8_t code = 0;
+    while ((uint64_t{1} << code) < flashSize) ++code;
+    answer[2] = code;
+  }
+  return answer;
+}
+
 }  // namespace
 
 SpiChip::SpiChip(const NotebookConfig& config, std::vector<uint8_t>* storage, ViolationLog* log)
     : traits_(TraitsOf(config.chip)),
       faults_(config.faults),
       instant_(config.instantFlash),
+      jedecAnswer_(JedecAnswer(traits_, config.flashSize)),
       storage_(*storage),
       log_(*log) {
   for (size_t kind = 0; kind < kBusyKindCount; ++kind) busyUs_[kind] = BusyTimeUs(config, static_cast<BusyKind>(kind));
@@ -80,7 +93,7 @@ uint8_t SpiChip::Continue(uint32_t index, uint8_t mosi, uint64_t nowUs) {
     case SpiOpReadStatus:
       return Status(nowUs);
     case SpiOpJedecId:
-      return traits_.jedecId[(index - 1) % traits_.jedecId.size()];
+      return jedecAnswer_[(index - 1) % jedecAnswer_.size()];
     case SpiOpLegacyId:
       if (addressByte) return kIdle;
       return traits_.legacyId[(index - 1 - kAddressBytes) % traits_.legacyId.size()];

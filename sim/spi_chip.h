@@ -56,6 +56,7 @@ class SpiChip {
   const ChipTraits& traits_;
   const Faults faults_;
   const bool instant_;
+  const std::array<uint8_t, 4> jedecAnswer_;
   std::array<uint32_t, kBusyKindCount> busyUs_;
   std::vector<uint8_t>& storage_;
   ViolationLog& log_;

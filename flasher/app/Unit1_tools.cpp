@@ -1,6 +1,5 @@
 // The manual tools: choose an image, flash it, and the byte sums of the image's and the
 // flash's first 64 KB bank.
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "flasher/engine/flash_run_record.h"
 #include "flasher/engine/flash_run_scope.h"
 #include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/image_copy.h"
 #include "flasher/engine/image_size.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "platform/forms/message_box.h"
@@ -23,6 +23,7 @@ namespace {
 
 constexpr uint32_t kBlankBankSum = BankSize * 0xFF;
 constexpr const wchar_t* kImageTooLargeBox = L"Bin file larger than 16MB!!";
+constexpr const wchar_t* kImageNotReadBox = L"Not get BIN FILE!";
 
 std::wstring Decimal(uint32_t sum) {
   wchar_t buffer[16];
@@ -105,20 +106,25 @@ void TForm1::Btn_get_checksun_BINClick(forms::Control*) {
   gFlashRun.BinChecksum = 0;
   FlashRunScope scope;
   if (!scope.OpenImage(ChosenImagePath(*this))) {
-    forms::ShowMessage(L"Not get BIN FILE!");
+    forms::ShowMessage(kImageNotReadBox);
     return;
   }
-  const std::optional<uint32_t> size = FlashableImageSize(gFlashRun.ImageFile);
-  if (!size) {
-    forms::ShowMessage(kImageTooLargeBox);
-    return;
+  switch (ReadWholeImage(gFlashRun.ImageFile, gFlashRun.Image)) {
+    case ImageCopyResult::Read:
+      break;
+    case ImageCopyResult::TooLarge:
+      forms::ShowMessage(kImageTooLargeBox);
+      return;
+    case ImageCopyResult::Unreadable:
+      forms::ShowMessage(kImageNotReadBox);
+      return;
   }
   scope.AllocateBankHalves();
   // An empty file loads nothing: the sum is then that of a blank bank.
-  if (*size == 0) {
+  if (gFlashRun.Image.empty()) {
     gFlashRun.BinChecksum = kBlankBankSum;
   } else {
-    LoadAndSumBank(std::min(*size, BankSize));
+    LoadAndSumBank(0);
   }
   Lbl_BIN_check->SetCaption(Decimal(gFlashRun.BinChecksum));
 }

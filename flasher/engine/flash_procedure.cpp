@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_backup.h"
 #include "flasher/engine/flash_run_record.h"
 #include "flasher/engine/flash_run_scope.h"
 #include "flasher/engine/flash_run_state.h"
-#include "flasher/engine/image_size.h"
+#include "flasher/engine/image_copy.h"
 #include "flasher/engine/spi_flash_ops.h"
 
 namespace {
@@ -61,11 +62,14 @@ uint16_t SectorCount(uint32_t imageSize) {
   return uint32_t{count} * 4096 < imageSize ? static_cast<uint16_t>(count + 1) : count;
 }
 
-// Reads up to `wanted` bytes into the half and fills the rest with 0xFF; the bytes read.
-size_t LoadHalf(uint8_t* half, uint32_t wanted) {
-  const size_t read = std::fread(half, 1, wanted, gFlashRun.ImageFile);
-  std::memset(half + read, 0xFF, HalfSize - read);
-  return read;
+// Copies up to `wanted` bytes of the image from `offset` into the half and fills the rest
+// with 0xFF.
+void LoadHalf(uint8_t* half, uint32_t offset, uint32_t wanted) {
+  const std::vector<uint8_t>& image = gFlashRun.Image;
+  const uint32_t available = offset < image.size() ? static_cast<uint32_t>(image.size()) - offset : 0;
+  const uint32_t copied = std::min(wanted, available);
+  std::memcpy(half, image.data() + offset, copied);
+  std::memset(half + copied, 0xFF, HalfSize - copied);
 }
 
 // Once the EC has accepted flash mode, the end command goes out exactly once, on every
@@ -200,19 +204,19 @@ RunOutcome FlashWholeImage(FlashRunWindow& window, FlashModeExit& exit,
   SpiIdentify();
   if (ReportTimeout(window)) return RunOutcome::Failed;
   gFlashRunRecord.chipIdentified = true;
-  // The size taken at the start bounds the run: a file that grew since is read only that
-  // far, and one that shrank ends the run once flash mode has ended.
+  // No address past the chip's end is erased or written: on most chips it wraps onto bank 0.
+  if (gSpiFlash.CapacityBytes && gFlashRun.ImageSize > *gSpiFlash.CapacityBytes) {
+    exit.Send();
+    Show(window, ImageLargerThanChipText, kOwnNotice);
+    return RunOutcome::Failed;
+  }
   const uint32_t bankCount = (gFlashRun.ImageSize + BankSize - 1) / BankSize;
   if (backupFile && bankCount > 0 && !BackUpBeforeErasing(window, bankCount, *backupFile, exit)) {
     return RunOutcome::Failed;
   }
   if (bankCount > 0 && gFlashRunWatcher.beforeFirstErase) gFlashRunWatcher.beforeFirstErase();
   for (uint32_t bank = 0; bank < bankCount; ++bank) {
-    if (!LoadAndSumBank(std::min(BankSize, gFlashRun.ImageSize - bank * BankSize))) {
-      exit.Send();
-      Show(window, ImageReadFailedText, kOwnNotice);
-      return RunOutcome::Failed;
-    }
+    LoadAndSumBank(bank);
     window.RepaintWindow();
     if (bank == 1) {
       window.RepaintWindow();
@@ -234,27 +238,26 @@ uint8_t ShowRunFailed(FlashRunWindow& window) {
 
 }  // namespace
 
-bool LoadAndSumBank(uint32_t length) {
-  const uint32_t wanted0 = std::min(length, HalfSize);
-  const size_t read0 = LoadHalf(gFlashRun.FlashImage[0].get(), wanted0);
-  // A short first half is where the file ends: the second half is all fill.
-  const size_t read1 = LoadHalf(gFlashRun.FlashImage[1].get(), read0 == wanted0 ? length - wanted0 : 0);
+void LoadAndSumBank(uint32_t bank) {
+  const uint32_t offset = bank * BankSize;
+  LoadHalf(gFlashRun.FlashImage[0].get(), offset, HalfSize);
+  LoadHalf(gFlashRun.FlashImage[1].get(), offset + HalfSize, HalfSize);
   ++gFlashRun.BanksLoaded;
   for (const auto& half : gFlashRun.FlashImage) {
     for (uint32_t i = 0; i < HalfSize; ++i) gFlashRun.BinChecksum += half[i];
   }
-  return read0 + read1 == length;
 }
 
 uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand,
                           const std::optional<std::filesystem::path>& backupFile) {
   FlashRunScope scope;
-  // A size that cannot be taken, or one beyond 256 banks (bank numbers are the top address
-  // byte and would wrap onto bank 0), is refused before the keyboard or the EC is touched.
-  const std::optional<uint32_t> imageSize = FlashableImageSize(gFlashRun.ImageFile);
-  StartRunState(imageSize.value_or(0));
-  if (!imageSize) {
-    Show(window, ImageTooLargeText, kOwnNotice);
+  // The image is read whole before the keyboard or the EC is touched. A size that cannot be
+  // taken, or one beyond 256 banks (bank numbers are the top address byte and would wrap
+  // onto bank 0), is refused, and so is a file that cannot be read as far as its size.
+  const ImageCopyResult copy = ReadWholeImage(gFlashRun.ImageFile, gFlashRun.Image);
+  StartRunState(static_cast<uint32_t>(gFlashRun.Image.size()));
+  if (copy != ImageCopyResult::Read) {
+    Show(window, copy == ImageCopyResult::TooLarge ? ImageTooLargeText : ImageReadFailedText, kOwnNotice);
     return ShowRunFailed(window);
   }
   scope.TurnKeyboardOff();

@@ -27,18 +27,18 @@ class FlashRunWindow {
 // Status texts of a run that are ours rather than the EC's.
 constexpr const wchar_t* ImageTooLargeText = L"Bin file larger than 16MB, not flashed!!";
 constexpr const wchar_t* ImageReadFailedText = L"Can't read Bin file!!";
+constexpr const wchar_t* ImageLargerThanChipText = L"Bin file larger than the flash chip, not flashed!!";
 constexpr const wchar_t* EcTimeoutText = L"EC not answering (time-out)!!";
 constexpr const wchar_t* FlashBusyTimeoutText = L"Flash stays busy (time-out)!!";
 constexpr const wchar_t* BackupStatusText = L"Backup....";
 constexpr const wchar_t* BackupNotWrittenText = L"Can't write the backup, nothing erased!!";
 
-// Reads the next `length` bytes (at most a bank) of ImageFile into FlashImage, the rest of
-// the bank filled with 0xFF, counts the bank and adds its bytes to BinChecksum; false when
-// the file gave fewer bytes (their place is filled too).
-bool LoadAndSumBank(uint32_t length);
+// Copies bank `bank` of the run's image copy into FlashImage, the part past the image's end
+// filled with 0xFF, counts the bank and adds its bytes to BinChecksum.
+void LoadAndSumBank(uint32_t bank);
 
-// Flashes ImageFile (opened by the caller) up to the length it had at the start; 1 when
-// every bank verified, else 0. With a backup file, the banks the run will erase are first
-// copied there; a copy that cannot be made whole ends the run before any erase.
+// Reads ImageFile (opened by the caller) whole into the run's copy, then flashes the copy;
+// 1 when every bank verified, else 0. With a backup file, the banks the run will erase are
+// first copied there; a copy that cannot be made whole ends the run before any erase.
 uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand,
                           const std::optional<std::filesystem::path>& backupFile = std::nullopt);

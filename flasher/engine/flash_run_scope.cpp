@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/keyboard_gate.h"
+#include "platform/os/open_denying_writers.h"
 #include "platform/os/system_stays_up.h"
 #include "protocol/kbc8042.h"
 
@@ -19,11 +21,12 @@ FlashRunScope::~FlashRunScope() {
   if (imageOpen_) {
     std::fclose(gFlashRun.ImageFile);
     gFlashRun.ImageFile = nullptr;
+    std::vector<uint8_t>().swap(gFlashRun.Image);
   }
 }
 
 bool FlashRunScope::OpenImage(const std::optional<std::string>& path) {
-  std::FILE* image = path ? std::fopen(path->c_str(), "rb") : nullptr;
+  std::FILE* image = path ? os::OpenForReadingDenyingWriters(path->c_str()) : nullptr;
   if (image == nullptr) return false;
   gFlashRun.ImageFile = image;
   imageOpen_ = true;

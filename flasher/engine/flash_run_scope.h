@@ -15,11 +15,12 @@ class FlashRunScope {
   FlashRunScope() = default;
   FlashRunScope(const FlashRunScope&) = delete;
   FlashRunScope& operator=(const FlashRunScope&) = delete;
-  // Turns the keyboard on again and lets the machine go, releases the halves and closes the
-  // file, each only when this scope took it.
+  // Turns the keyboard on again and lets the machine go, releases the halves, closes the
+  // file and drops the run's copy of it, each only when this scope took it.
   ~FlashRunScope();
 
-  // Opens the image as gFlashRun.ImageFile; false when there is no path or no such file.
+  // Opens the image as gFlashRun.ImageFile, so that no other process can write it while it
+  // is open; false when there is no path or no such file.
   bool OpenImage(const std::optional<std::string>& path);
   // Allocates gFlashRun.FlashImage.
   void AllocateBankHalves();

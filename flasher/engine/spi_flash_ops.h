@@ -2,6 +2,7 @@
 // SPI NOR flash commands, each built from the follow-mode transfers of the EC channel.
 // Addresses are three bytes: bank (address bits 23-16), high, low.
 #include <cstdint>
+#include <optional>
 
 #include "flasher/engine/spi_chip_class.h"
 
@@ -12,6 +13,9 @@ struct SpiFlashState {
   // Chosen by each identification; the ROM checksum tool works without one, on the class
   // of what FlashId and the flags hold then.
   SpiChipClass Chip = SpiChooseChipClass(FlashId, LegacySst, LegacyOther);
+  // The chip's size in bytes when the last identification gave one: a JEDEC answer whose
+  // third byte is a power-of-two capacity code. Nothing for the legacy answers and other codes.
+  std::optional<uint64_t> CapacityBytes;
   // Set when a status poll ran out: the flash stays busy while the EC still answers.
   // Later polls then give up after one read, so the run can still end flash mode.
   bool StatusPollTimedOut = false;
@@ -26,6 +30,9 @@ constexpr uint8_t JedecMakerNone = 0xFF;
 constexpr uint8_t JedecMakerSst = 0xBF;
 constexpr uint8_t JedecMakerMacronix = 0xC2;
 constexpr uint8_t MacronixSmallPageCapacity = 0x10;
+// The power-of-two capacity codes of a JEDEC answer: 0x10 is 64 KB, each next code doubles.
+constexpr uint8_t JedecCapacity64K = 0x10;
+constexpr uint8_t JedecCapacityLargest = 0x1F;
 
 // True when a channel or status-poll time-out happened since the last reset.
 bool SpiTimedOut();
@@ -37,6 +44,9 @@ void SpiUnprotect();
 void SpiProtect();
 
 void SpiIdentify();
+// The size a JEDEC capacity code (the answer's third byte) stands for: 2 to the power of
+// the code, for the codes 0x10 (64 KB) to 0x1F; nothing for other codes.
+std::optional<uint64_t> JedecCapacityBytes(uint8_t code);
 void SpiIdentifyLegacy();
 
 void SpiEraseBank(uint8_t bank, uint8_t high, uint8_t low);

@@ -3,13 +3,23 @@
 #include "flasher/engine/spi_flash_ops.h"
 #include "protocol/spi_nor.h"
 
+std::optional<uint64_t> JedecCapacityBytes(uint8_t code) {
+  if (code < JedecCapacity64K || code > JedecCapacityLargest) return std::nullopt;
+  return uint64_t{1} << code;
+}
+
 void SpiIdentify() {
   gSpiFlash.FlashId[0] = 0;
+  gSpiFlash.CapacityBytes.reset();
   SpiWaitReady();
   FollowStart();
   FollowSendCommand(SpiOpJedecId);
   for (uint8_t& idByte : gSpiFlash.FlashId) idByte = FollowReadByte();
-  if (gSpiFlash.FlashId[0] == 0x00) SpiIdentifyLegacy();
+  if (gSpiFlash.FlashId[0] == 0x00) {
+    SpiIdentifyLegacy();
+  } else if (gSpiFlash.FlashId[0] != JedecMakerNone) {
+    gSpiFlash.CapacityBytes = JedecCapacityBytes(gSpiFlash.FlashId[2]);
+  }
   FollowEnd();
   gSpiFlash.Chip = SpiChooseChipClass(gSpiFlash.FlashId, gSpiFlash.LegacySst, gSpiFlash.LegacyOther);
 }

@@ -2,6 +2,7 @@
 // order, and what the flash, the keyboard and the EC are left with.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -205,6 +206,8 @@ TEST_F(FlashProcedureTest, EveryChipModelEndsHoldingTheImageWithItsFill) {
   const uint32_t sizes[] = {1, BankSize, BankSize + 1, 2 * BankSize + 300, 1001, BankSize + HalfSize + 0x1235};
   for (sim::ChipModel model : sim::AllChipModels()) {
     for (uint32_t size : sizes) {
+      // A 64 KB part: larger images are refused, as the chip-size test shows.
+      if (model == sim::ChipModel::MacronixSmallPage && size > BankSize) continue;
       sim::NotebookConfig config;
       config.chip = model;
       config.instantFlash = true;  // 35 runs; the busy waits are the slow-flash test's
@@ -390,29 +393,99 @@ TEST_F(FlashProcedureTest, ImageWhoseSizeIsRefusedLeavesTheKeyboardAndTheEcAlone
   }
 }
 
-TEST_F(FlashProcedureTest, ImageThatShrinksDuringTheRunEndsItAfterFlashModeHasEnded) {
-  BootMachine({});
-  const std::vector<uint8_t> image = SampleImage(3 * BankSize);
-  OpenImageFile(image);
-  bool inFlashModeAtTheText = true;
-  window.onEvent = [&](const std::string& event) {
-    if (event == "window" && gFlashRun.BanksLoaded == 1) std::filesystem::resize_file(imagePath, BankSize + 100);
-    if (event == "memo:Can't read Bin file!!") inFlashModeAtTheText = Notebook().InFlashMode();
+// The run reads the image whole before it turns the keyboard off: whatever happens to the
+// file afterwards, the flash gets the image as it was then, and verifies against it.
+TEST_F(FlashProcedureTest, ImageChangedOnDiskDuringTheRunIsFlashedAsItWasRead) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> change;
   };
+  const Case cases[] = {
+      {"shrunk", [](const std::string& path) { std::filesystem::resize_file(path, BankSize + 100); }},
+      {"rewritten in place",
+       [](const std::string& path) {
+         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp(0);
+         file << std::string(3 * BankSize, '\x33');
+       }},
+      {"removed", [](const std::string& path) { std::filesystem::remove(path); }},
+  };
+  for (const Case& c : cases) {
+    window = RecordingWindow{};
+    BootMachine({});
+    const std::vector<uint8_t> image = SampleImage(3 * BankSize);
+    OpenImageFile(image);
+    window.onEvent = [&](const std::string& event) {
+      if (event == "memo:EC ACK OK.") c.change(imagePath);
+    };
+    EXPECT_EQ(Run(), 1) << c.name;
+    EXPECT_EQ(Joined(window.events), Joined(SuccessfulRun({33, 66, 100}))) << c.name;
+    ExpectFlashHolds(image, c.name);
+    ExpectMachineReleased(c.name);
+    std::fclose(gFlashRun.ImageFile);
+    gFlashRun.ImageFile = nullptr;
+  }
+}
+
+// An image the file cannot give as far as its size is refused before the keyboard or the EC
+// is touched: nothing of it reaches the flash.
+TEST_F(FlashProcedureTest, ImageThatCannotBeReadWholeIsRefusedBeforeTheKeyboardGoesOff) {
+  BootMachine({});
+  Notebook().EnableTrace(true);
+  std::ofstream(imagePath, std::ios::binary) << std::string(1000, '\x11');
+  // Open for writing only: the file has a size, but every read fails.
+  gFlashRun.ImageFile = fdopen(open(imagePath.c_str(), O_WRONLY), "wb");
+  ASSERT_NE(gFlashRun.ImageFile, nullptr);
   EXPECT_EQ(Run(), 0);
-  EXPECT_FALSE(inFlashModeAtTheText) << "the end command goes out before the text";
   std::vector<std::string> expected;
   Append(&expected, Row{"Can't read Bin file!!", kAtEnd, -1, nullptr, 50});
   Append(&expected, kVerifyFail);
-  ASSERT_GE(window.events.size(), expected.size());
-  EXPECT_EQ(Joined(std::vector<std::string>(window.events.end() - static_cast<long>(expected.size()), window.events.end())),
-            Joined(expected));
-  EXPECT_EQ(std::count(window.events.begin(), window.events.end(), "memo:Start Block...."), 1)
-      << "the short bank is never erased";
-  ExpectFlashHolds(std::vector<uint8_t>(image.begin(), image.begin() + BankSize), "the bank read in full");
-  EXPECT_EQ(std::count(Notebook().Flash().begin() + BankSize, Notebook().Flash().end(), 0x5A),
-            static_cast<long>(Notebook().Flash().size() - BankSize));
-  ExpectMachineReleased("shrunk image");
+  EXPECT_EQ(Joined(window.events), Joined(expected));
+  EXPECT_TRUE(Notebook().Trace().empty()) << "neither the 8042 nor the EC is touched";
+  EXPECT_EQ(std::count(Notebook().Flash().begin(), Notebook().Flash().end(), 0x5A),
+            static_cast<long>(Notebook().Flash().size()));
+}
+
+// An image larger than the chip its identification names would wrap past the chip's end
+// onto its first bank: it is refused once the chip is known, before the first erase, and
+// flash mode ends.
+TEST_F(FlashProcedureTest, ImageLargerThanTheIdentifiedChipIsRefusedBeforeTheFirstErase) {
+  struct Case {
+    sim::ChipModel chip;
+    uint32_t chipBytes;  // what its capacity code names, also the simulated flash's size
+  };
+  const Case cases[] = {
+      {sim::ChipModel::MacronixSmallPage, 64 * 1024},
+      {sim::ChipModel::GenericJedec, 1024 * 1024},
+  };
+  for (const Case& c : cases) {
+    const std::string what = sim::ChipModelName(c.chip);
+    window = RecordingWindow{};
+    sim::NotebookConfig config;
+    config.chip = c.chip;
+    config.flashSize = c.chipBytes;
+    config.instantFlash = true;
+    BootMachine(config);
+    OpenImage(SampleImage(c.chipBytes + 1));
+    EXPECT_EQ(Run(), 0) << what;
+    std::vector<std::string> expected;
+    Append(&expected, kAckOk);
+    Append(&expected, kStart);
+    Append(&expected, Row{"Bin file larger than the flash chip, not flashed!!", kAtEnd, -1, nullptr, 50});
+    Append(&expected, kVerifyFail);
+    EXPECT_EQ(Joined(window.events), Joined(expected)) << what;
+    EXPECT_EQ(std::count(Notebook().Flash().begin(), Notebook().Flash().end(), 0x5A),
+              static_cast<long>(Notebook().Flash().size()))
+        << what << ": nothing erased or written";
+    ExpectMachineReleased(what.c_str());
+
+    window = RecordingWindow{};
+    BootMachine(config);
+    const std::vector<uint8_t> fitting = SampleImage(c.chipBytes);
+    OpenImage(fitting);
+    EXPECT_EQ(Run(), 1) << what << ": an image of the chip's size fits";
+    ExpectFlashHolds(fitting, what);
+  }
 }
 
 TEST_F(FlashProcedureTest, ImageThatGrowsDuringTheRunIsFlashedAsItWasAtTheStart) {
