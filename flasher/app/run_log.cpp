@@ -6,6 +6,7 @@
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "platform/os/clock.h"
+#include "platform/os/file_length.h"
 #include "platform/os/program_files.h"
 #include "platform/os/run_log_file.h"
 #include "platform/os/sha256.h"
@@ -106,8 +107,14 @@ std::string ImageText(const RunLogEntry& entry) {
   if (entry.mode == RunMode::RomTool || entry.imageName.empty()) return kNotApplicable;
   const std::string name = Utf8(entry.imageName);
   if (gFlashRun.ImageFile == nullptr) return name + ", not opened";
-  const std::string size = std::to_string(gFlashRun.ImageSize) + " bytes";
-  if (gFlashRun.Image.size() != gFlashRun.ImageSize) return name + ", " + size + ", not read";
+  // A run refuses an image it cannot read whole (over 16 MB, a size that cannot be taken, a
+  // file shorter than its size): its copy stays empty, unlike an empty file's.
+  if (gFlashRun.Image.empty()) {
+    const std::optional<uint64_t> length = os::OpenFileLength(gFlashRun.ImageFile);
+    if (!length) return name + ", size unknown, not read";
+    if (*length != 0) return name + ", " + std::to_string(*length) + " bytes, not read";
+  }
+  const std::string size = std::to_string(gFlashRun.Image.size()) + " bytes";
   const std::string sha256 = os::Sha256Hex(gFlashRun.Image.data(), gFlashRun.Image.size());
   return name + ", " + size + ", SHA-256 " + (sha256.empty() ? "not available" : sha256);
 }

@@ -269,6 +269,16 @@ TEST_F(RunLogTest, RunEndedBeforeTheFirstEraseWritesItsBlockWhole) {
   EXPECT_EQ(lines, expected);
 }
 
+// An image the run refuses before reading it whole is not described by a digest.
+TEST_F(RunLogTest, RefusedImageIsNamedWithItsSizeAndNoDigest) {
+  Boot();
+  ASSERT_FALSE(AutoFlash(std::vector<uint8_t>(16 * 1024 * 1024 + 1, 0x5A)));
+  const std::vector<std::string> lines = StableLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "Image: R341.Bin, 16777217 bytes, not read");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Banks: none erased"), lines.end());
+}
+
 // With /backup the block names the run's own backup file and the SHA-256 of its bytes on
 // disk, and an earlier backup stays as it was beside it.
 TEST_F(RunLogTest, BackupRunNamesItsNewFileAndItsSha256AndLeavesTheEarlierOne) {
