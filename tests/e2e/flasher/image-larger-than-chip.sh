@@ -9,6 +9,8 @@ scenario_begin "$@"
 
 set_machine chip macronix-small-page
 set_machine flash-size 0x10000
+truncate -s 64K "$notebook_dir/flash.bin"
+cp "$notebook_dir/flash.bin" "$scenario_dir/flash-before.bin"
 set_setting BinName R372
 run_flasher
 
