@@ -75,12 +75,14 @@ void Application::RunQueuedEvents() {
 
 void Application::AnswerWhileWaiting() {
   if (answeringWhileWaiting_ || !gForms.backend) return;
-  struct Answering {
-    bool& flag;
-    explicit Answering(bool& f) : flag(f) { flag = true; }
-    ~Answering() { flag = false; }
-  } answering(answeringWhileWaiting_);
-  gForms.backend->AnswerSentMessages();
+  answeringWhileWaiting_ = true;
+  try {
+    gForms.backend->AnswerSentMessages();
+  } catch (...) {
+    answeringWhileWaiting_ = false;
+    throw;
+  }
+  answeringWhileWaiting_ = false;
 }
 
 void Application::SetWindowExStyle(uint32_t exStyle) {

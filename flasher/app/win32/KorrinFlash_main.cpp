@@ -13,21 +13,26 @@
 
 namespace {
 
-// Before anything else: a second flasher reads, writes and loads nothing.
-bool AnotherFlasherRuns() {
-  // Held until the process ends; static so that the orderly exit releases it last.
+// Held until the process ends; static so that the orderly exit releases it last.
+bool TakeFlasherGuard() {
   static os::SingleInstance guard(FlasherGuardName);
-  if (guard.Taken()) return false;
+  return guard.Taken();
+}
+
+void RefuseSecondFlasher() {
   std::printf("%s\n", AnotherFlasherRunningText);
   std::fflush(stdout);
   if (!UnattendedRequested()) MessageBoxA(nullptr, AnotherFlasherRunningText, "Korrin", MB_OK | MB_ICONWARNING);
-  return true;
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  if (AnotherFlasherRuns()) return ExitCodeAnotherFlasherRunning;
+  // Before anything else: a second flasher reads, writes and loads nothing.
+  if (!TakeFlasherGuard()) {
+    RefuseSecondFlasher();
+    return ExitCodeAnotherFlasherRunning;
+  }
   forms::Win32Backend backend(instance);
   forms::UseBackend(&backend);
   forms::Application& application = forms::App();
