@@ -40,27 +40,14 @@ set_setting() {
 # driver with these steps. Sets flasher_exit and driver_exit; the flasher's standard output is
 # in $scenario_dir/stdout.txt, the driver's transcript in $scenario_dir/transcript.txt.
 run_flasher() {
-  local flasher_pid
-  cp "$kit_dir/uiset.ini" "$scenario_dir/uiset-loaded.ini" 2>/dev/null || true
-  rm -f "$flasher_ended"
-  (
-    rc=0
-    cd "$kit_dir" && wine_run "$prefix" 120 KorrinFlash.exe "${flasher_arguments[@]}" \
-      >"$scenario_dir/stdout.txt" 2>"$scenario_dir/stderr.txt" || rc=$?
-    : >"$flasher_ended"
-    exit "$rc"
-  ) &
-  flasher_pid=$!
+  start_flasher
   driver_exit=0
-  : >"$scenario_dir/transcript.txt"
   if [ $# -gt 0 ]; then
     (cd "$scenario_dir" && wine_run "$prefix" 100 "$driver" "$@" >"$scenario_dir/transcript.txt") || driver_exit=$?
     # A failed driver leaves the flasher waiting for a click that will not come.
     [ "$driver_exit" = 0 ] || wine_kill "$prefix"
   fi
-  flasher_exit=0
-  wait "$flasher_pid" || flasher_exit=$?
-  wine_wait_server "$prefix"
+  wait_for_flasher
   [ "$driver_exit" = 0 ] || fail "the driver ended with $driver_exit"
 }
 
@@ -142,10 +129,10 @@ check_flash_left_protected() {
     fail "a bank past $1 changed: $difference"
 }
 
-# start_flasher: runs KorrinFlash.exe in the kit copy in the background, as run_flasher
-# does, while the scenario does other things; wait_for_flasher then sets flasher_exit.
+# start_flasher: runs KorrinFlash.exe in the kit copy in the background (run_flasher starts
+# it so too) while the scenario does other things; wait_for_flasher then sets flasher_exit.
 start_flasher() {
-  cp "$kit_dir/uiset.ini" "$scenario_dir/uiset-loaded.ini"
+  cp "$kit_dir/uiset.ini" "$scenario_dir/uiset-loaded.ini" 2>/dev/null || true
   rm -f "$flasher_ended"
   (
     rc=0
