@@ -35,7 +35,11 @@ uint8_t ReadEcSpaceByte(uint8_t address) {
 
 std::wstring FormatBramVersion(int32_t first, int32_t count, bool hexadecimal) {
   int32_t bytes[5] = {};
-  for (int32_t k = 0; k < count && k < 5; ++k) bytes[k] = BramReadByte(first + k);
+  for (int32_t k = 0; k < count && k < 5; ++k) {
+    // Only the low 8 bits of the index reach the port: unsigned, a start near the top of
+    // the int range wraps there like any other.
+    bytes[k] = BramReadByte(static_cast<uint8_t>(static_cast<uint32_t>(first) + static_cast<uint32_t>(k)));
+  }
   if (count == 5) {
     std::wstring text = AnsiChar(bytes[0]);
     for (int k = 1; k < 5; ++k) text += L" " + AnsiChar(bytes[k]);
