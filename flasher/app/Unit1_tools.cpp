@@ -119,7 +119,7 @@ void TForm1::Btn_get_checksun_BINClick(forms::Control*) {
   if (gFlashRun.Image.empty()) {
     gFlashRun.BinChecksum = kBlankBankSum;
   } else {
-    LoadAndSumBank(0);
+    LoadNextBank(0);
   }
   Lbl_BIN_check->SetCaption(Decimal(gFlashRun.BinChecksum));
 }

@@ -210,7 +210,7 @@ RunOutcome FlashWholeImage(FlashRunWindow& window, FlashModeExit& exit,
   }
   if (bankCount > 0 && gFlashRunWatcher.beforeFirstErase) gFlashRunWatcher.beforeFirstErase();
   for (uint32_t bank = 0; bank < bankCount; ++bank) {
-    LoadAndSumBank(bank);
+    LoadNextBank(bank);
     window.RepaintWindow();
     if (bank == 1) {
       window.RepaintWindow();
@@ -232,7 +232,7 @@ uint8_t ShowRunFailed(FlashRunWindow& window) {
 
 }  // namespace
 
-void LoadAndSumBank(uint32_t bank) {
+void LoadNextBank(uint32_t bank) {
   const uint32_t offset = bank * BankSize;
   LoadHalf(gFlashRun.FlashImage[0].get(), offset, HalfSize);
   LoadHalf(gFlashRun.FlashImage[1].get(), offset + HalfSize, HalfSize);
