@@ -5,8 +5,8 @@
 #include "flasher/app/Unit1.h"
 #include "flasher/app/super_io_config.h"
 #include "flasher/engine/ec_flash_channel.h"
-#include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/port_access.h"
+#include "flasher/engine/run_failure.h"
 #include "flasher/engine/timed_status_poll.h"
 #include "platform/forms/ansi_text.h"
 #include "platform/forms/message_box.h"
@@ -62,8 +62,8 @@ bool AcpiEcProbe() {
 }
 
 std::optional<std::wstring> ReadEcSpaceVersion(int32_t hexadecimal, uint8_t address, int32_t countSetting) {
-  // Each readout gets the channel afresh; an earlier time-out belongs to an earlier run.
-  gEcChannel.ByteWaitTimedOut = false;
+  // Each readout is a run scope of its own: an earlier time-out belongs to an earlier run.
+  const RunFailureScope failures;
   const unsigned b0 = ReadEcSpaceByte(address);
   std::wstring text;
   if (countSetting == 1) {
@@ -73,7 +73,7 @@ std::optional<std::wstring> ReadEcSpaceVersion(int32_t hexadecimal, uint8_t addr
     text = Format(hexadecimal != 0 ? "%u.%02X" : "%u.%u", b0, b1);
   }
   // An EC that stopped answering reads 0xFF: no version of it.
-  if (gEcChannel.ByteWaitTimedOut) return std::nullopt;
+  if (EcStoppedAnswering()) return std::nullopt;
   return text;
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "flasher/engine/run_failure.h"  // the time-out status texts
+
 // What a run shows on the main window; the window implements it.
 class FlashRunWindow {
  public:
@@ -28,8 +30,6 @@ class FlashRunWindow {
 constexpr const wchar_t* ImageTooLargeText = L"Bin file larger than 16MB, not flashed!!";
 constexpr const wchar_t* ImageReadFailedText = L"Can't read Bin file!!";
 constexpr const wchar_t* ImageLargerThanChipText = L"Bin file larger than the flash chip, not flashed!!";
-constexpr const wchar_t* EcTimeoutText = L"EC not answering (time-out)!!";
-constexpr const wchar_t* FlashBusyTimeoutText = L"Flash stays busy (time-out)!!";
 constexpr const wchar_t* BackupStatusText = L"Backup....";
 constexpr const wchar_t* BackupNotWrittenText = L"Can't write the backup, nothing erased!!";
 
