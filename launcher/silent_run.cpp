@@ -49,7 +49,7 @@ int RunSilently() {
   block.Line("Image", *image != '\0' ? std::string(image) + ".Bin" : "none chosen");
   block.Line("Result", outcome.text);
   block.Line("Exit code", std::to_string(outcome.exitCode));
-  os::AppendToRunLog(block.Text());
+  os::StartRunLogBlock(block.Text());
   std::printf("Quillon: %s; exit code %d\n", outcome.text.c_str(), outcome.exitCode);
   std::fflush(stdout);
   return outcome.exitCode;

@@ -109,7 +109,12 @@ void TForm1::Btn_FlashClick(forms::Control*) {
   Btn_ClsWinClick(this);
   RunLogEntry log = StartRunLog(RunMode::Manual);
   log.imageName = Lbl_FilePath->Caption();
-  log.result = FlashOnMainWindow(*this) == 1 ? L"PASS" : L"Fail";
+  bool flashed = false;
+  {
+    RunLogWriteAhead writeAhead(log);
+    flashed = FlashOnMainWindow(*this) == 1;
+  }
+  log.result = flashed ? L"PASS" : L"Fail";
   FinishRunLog(log);
   Btn_Flash->SetEnabled(true);
   Btn_loadFILE->SetEnabled(true);

@@ -37,7 +37,11 @@ AutoFlashOutcome FlashNamedImage(TForm1& window, RunLogEntry& log, int (*exitCod
   window.Btn_Flash->SetEnabled(false);
   window.Btn_loadFILE->SetEnabled(false);
   window.Memo_status->Clear();
-  const bool flashed = FlashOnMainWindow(window) == 1;
+  bool flashed = false;
+  {
+    RunLogWriteAhead writeAhead(log);
+    flashed = FlashOnMainWindow(window) == 1;
+  }
   const bool logged = WriteFlashLog(flashed);
   log.result = flashed ? (logged ? L"PASS" : L"PASS, but Flash_log.txt not written") : L"Fail";
   const AutoFlashOutcome outcome = Outcome(flashed, logged);

@@ -1,10 +1,16 @@
 #pragma once
-// The one command-line switch: "/backup" (or "-backup", in any case) asks every flash run
-// to copy what it will erase to Flash_backup.bin in the program's folder first.
+// The backup switch: "/backup" (or "-backup", in any case) asks every flash run to copy
+// what it will erase to a new file in the program's folder first, named after the local
+// time the run started: Flash_backup-YYYYMMDD-HHMMSS.bin. No backup replaces another.
 #include <filesystem>
 #include <optional>
+#include <string>
 
-constexpr const char* BackupFileName = "Flash_backup.bin";
+constexpr const char* BackupFilePrefix = "Flash_backup-";
+constexpr const char* BackupFileSuffix = ".bin";
 
-// The backup file when the switch was given.
+// The name of the backup of a run started at this local time (YYYYMMDD-HHMMSS).
+std::string BackupFileName(const std::string& localTime);
+
+// When the switch was given, the backup file of a run that starts now.
 std::optional<std::filesystem::path> RequestedBackupFile();

@@ -1,8 +1,10 @@
 #include "flasher/app/result_files.h"
 
-#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "flasher/app/narrow_text.h"
+#include "platform/os/file_write.h"
 
 namespace {
 
@@ -10,22 +12,19 @@ constexpr const char* kFlashLogName = "Flash_log.txt";
 constexpr size_t kVersionFileBytes = 10;
 
 // Text files end their lines with CR LF on every platform.
-bool WriteLine(const char* fileName, const std::string& line) {
-  std::FILE* file = std::fopen(fileName, "wb");
-  if (file == nullptr) return false;
-  std::fwrite(line.data(), 1, line.size(), file);
-  std::fputs("\r\n", file);
-  std::fclose(file);
-  return true;
-}
+bool WriteLine(const char* fileName, const std::string& line) { return os::ReplaceFileContents(fileName, line + "\r\n"); }
 
 }  // namespace
 
 bool WriteFlashLog(bool passed) { return WriteLine(kFlashLogName, passed ? "PASS" : "Fail"); }
 
-void RemoveFlashLog() { std::remove(kFlashLogName); }
+bool RemoveFlashLog() {
+  std::error_code error;
+  std::filesystem::remove(kFlashLogName, error);
+  return std::filesystem::symlink_status(kFlashLogName, error).type() == std::filesystem::file_type::not_found;
+}
 
-void WriteEcVersionFile(const std::wstring& versionText) {
+bool WriteEcVersionFile(const std::wstring& versionText) {
   const std::optional<std::string> narrow = NarrowText(versionText);
-  WriteLine("EC_version.txt", narrow ? narrow->substr(0, kVersionFileBytes) : std::string());
+  return WriteLine("EC_version.txt", narrow ? narrow->substr(0, kVersionFileBytes) : std::string());
 }

@@ -6,8 +6,10 @@
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "platform/os/clock.h"
+#include "platform/os/file_length.h"
 #include "platform/os/program_files.h"
 #include "platform/os/run_log_file.h"
+#include "platform/os/sha256.h"
 
 std::string Utf8(const std::wstring& text) {
   std::string bytes;
@@ -100,50 +102,107 @@ const char* EraseName(SpiErasePlan plan) {
   return kNotApplicable;
 }
 
-// The bytes of the image file from its start, as far as the run took its size.
-uint32_t ImageByteSum() {
-  uint32_t sum = 0;
-  std::FILE* image = gFlashRun.ImageFile;
-  if (image == nullptr || std::fseek(image, 0, SEEK_SET) != 0) return sum;
-  for (uint32_t i = 0; i < gFlashRun.ImageSize; ++i) {
-    const int c = std::fgetc(image);
-    if (c == EOF) break;
-    sum += static_cast<uint8_t>(c);
+// The image as the run read it: name, size and SHA-256 of the bytes it flashed.
+std::string ImageText(const RunLogEntry& entry) {
+  if (entry.mode == RunMode::RomTool || entry.imageName.empty()) return kNotApplicable;
+  const std::string name = Utf8(entry.imageName);
+  if (gFlashRun.ImageFile == nullptr) return name + ", not opened";
+  // A run refuses an image it cannot read whole (over 16 MB, a size that cannot be taken, a
+  // file shorter than its size): its copy stays empty, unlike an empty file's.
+  if (gFlashRun.Image.empty()) {
+    const std::optional<uint64_t> length = os::OpenFileLength(gFlashRun.ImageFile);
+    if (!length) return name + ", size unknown, not read";
+    if (*length != 0) return name + ", " + std::to_string(*length) + " bytes, not read";
   }
-  return sum;
+  const std::string size = std::to_string(gFlashRun.Image.size()) + " bytes";
+  const std::string sha256 = os::Sha256Hex(gFlashRun.Image.data(), gFlashRun.Image.size());
+  return name + ", " + size + ", SHA-256 " + (sha256.empty() ? "not available" : sha256);
 }
 
-using Block = os::RunLogBlock;
-
-void AddFlashLines(Block& block, const RunLogEntry& entry) {
+std::string BackupText() {
   const FlashRunRecord& record = gFlashRunRecord;
-  if (entry.mode == RunMode::RomTool || entry.imageName.empty()) {
-    block.Line("Image", kNotApplicable);
-  } else if (gFlashRun.ImageFile == nullptr) {
-    block.Line("Image", Utf8(entry.imageName) + ", not opened");
+  if (record.backupFileName.empty()) return "none";
+  if (!record.backupWritten) return record.backupFileName + " not written";
+  return record.backupFileName + ", SHA-256 " + (record.backupSha256.empty() ? "not available" : record.backupSha256);
+}
+
+std::string Line(const std::string& key, const std::string& value) { return os::RunLogBlock::LineText(key, value); }
+
+// From the title to the backup: all that is known before the first erase.
+std::string HeadText(const RunLogEntry& entry) {
+  std::string text = os::RunLogBlock::Title("KorrinFlash");
+  text += Line("Time", entry.startedAt);
+  text += Line("Program version", KORRINFLASH_VERSION);
+  text += Line("Mode", ModeName(entry.mode));
+  if (entry.mode == RunMode::VersionOnly) {
+    text += Line("EC version", Utf8(entry.version));
   } else {
-    block.Line("Image", Utf8(entry.imageName) + ", " + std::to_string(gFlashRun.ImageSize) + " bytes, byte sum " +
-                            Format("0x%08X", ImageByteSum()));
+    text += Line("Image", ImageText(entry));
+    if (gFlashRunRecord.chipIdentified) {
+      const uint8_t* id = gSpiFlash.FlashId;
+      text += Line("Chip ID", Format("%02X", id[0]) + " " + Format("%02X", id[1]) + " " + Format("%02X", id[2]) + " " +
+                                  Format("%02X", id[3]));
+      text += Line("Chip class",
+                   std::string(ProgramName(gSpiFlash.Chip.program)) + ", " + EraseName(gSpiFlash.Chip.erase));
+    } else {
+      text += Line("Chip ID", "not identified");
+    }
   }
-  if (record.chipIdentified) {
-    const uint8_t* id = gSpiFlash.FlashId;
-    block.Line("Chip ID", Format("%02X", id[0]) + " " + Format("%02X", id[1]) + " " + Format("%02X", id[2]) + " " +
-                              Format("%02X", id[3]));
-    block.Line("Chip class", std::string(ProgramName(gSpiFlash.Chip.program)) + ", " + EraseName(gSpiFlash.Chip.erase));
-  } else {
-    block.Line("Chip ID", "not identified");
+  text += Line("Backup", BackupText());
+  return text;
+}
+
+std::string BankLine(size_t bank) {
+  const BankRecord& b = gFlashRunRecord.banks[bank];
+  return Line("Bank " + std::to_string(bank), std::string("erase ") + OutcomeName(b.erase) + ", blank check " +
+                                                  OutcomeName(b.blankCheck) + ", program " + OutcomeName(b.program) +
+                                                  ", verify " + OutcomeName(b.verify));
+}
+
+// The bank lines from this one on.
+std::string BankLines(size_t first) {
+  std::string text;
+  for (size_t bank = first; bank < gFlashRunRecord.banks.size(); ++bank) text += BankLine(bank);
+  return text;
+}
+
+// From the end command to the block's end: known only when the run is over.
+std::string TailText(const RunLogEntry& entry, uint32_t elapsedMs) {
+  const FlashRunRecord& record = gFlashRunRecord;
+  std::string text;
+  if (entry.mode != RunMode::VersionOnly) {
+    if (record.banks.empty()) text += Line("Banks", "none erased");
+    text += Line("End command", record.endCommandSent ? Format("0x%02X", *record.endCommandSent) : "not sent");
+    const bool imageRead = entry.mode != RunMode::RomTool && gFlashRun.ImageFile != nullptr;
+    text += Line("BIN checksum", imageRead ? Format("0x%08X", gFlashRun.BinChecksum) : kNotApplicable);
+    text += Line("ROM checksum", record.flashModeEntered ? Format("0x%08X", gFlashRun.RomChecksum) : kNotApplicable);
   }
-  for (size_t bank = 0; bank < record.banks.size(); ++bank) {
-    const BankRecord& b = record.banks[bank];
-    block.Line("Bank " + std::to_string(bank), std::string("erase ") + OutcomeName(b.erase) + ", blank check " +
-                                                   OutcomeName(b.blankCheck) + ", program " + OutcomeName(b.program) +
-                                                   ", verify " + OutcomeName(b.verify));
-  }
-  if (record.banks.empty()) block.Line("Banks", "none erased");
-  block.Line("End command", record.endCommandSent ? Format("0x%02X", *record.endCommandSent) : "not sent");
-  const bool imageRead = entry.mode != RunMode::RomTool && gFlashRun.ImageFile != nullptr;
-  block.Line("BIN checksum", imageRead ? Format("0x%08X", gFlashRun.BinChecksum) : kNotApplicable);
-  block.Line("ROM checksum", record.flashModeEntered ? Format("0x%08X", gFlashRun.RomChecksum) : kNotApplicable);
+  for (const std::wstring& message : entry.messages) text += Line("Message", Utf8(message));
+  text += Line("Result", Utf8(entry.result));
+  text += Line("Exit code", entry.exitCode ? std::to_string(*entry.exitCode) : "none, the program goes on");
+  text += Line("Time taken", std::to_string(elapsedMs / 1000) + "." + Format("%03u", elapsedMs % 1000) + " s");
+  return text + os::RunLogBlock::End();
+}
+
+// The entry whose block a flash run under way writes ahead.
+RunLogEntry* gWrittenAhead = nullptr;
+
+void WriteHeadAhead() {
+  RunLogEntry& entry = *gWrittenAhead;
+  if (entry.headWritten) return;
+  // A head that did not reach the log is written again, with the rest, at the end.
+  entry.headWritten = os::StartRunLogBlock(HeadText(entry));
+  entry.bankLinesWritten = 0;
+}
+
+void WriteBankLineAhead(size_t bank) {
+  RunLogEntry& entry = *gWrittenAhead;
+  if (!entry.headWritten || bank >= gFlashRunRecord.banks.size()) return;
+  std::string text;
+  for (size_t b = entry.bankLinesWritten; b <= bank; ++b) text += BankLine(b);
+  if (text.empty()) return;
+  os::ContinueRunLogBlock(text);
+  entry.bankLinesWritten = bank + 1;
 }
 
 }  // namespace
@@ -158,23 +217,26 @@ RunLogEntry StartRunLog(RunMode mode) {
 }
 
 std::string RunLogBlock(const RunLogEntry& entry, uint32_t elapsedMs) {
-  Block block("KorrinFlash");
-  block.Line("Time", entry.startedAt);
-  block.Line("Program version", KORRINFLASH_VERSION);
-  block.Line("Mode", ModeName(entry.mode));
-  if (entry.mode == RunMode::VersionOnly) {
-    block.Line("EC version", Utf8(entry.version));
-  } else {
-    AddFlashLines(block, entry);
-  }
-  for (const std::wstring& message : entry.messages) block.Line("Message", Utf8(message));
-  block.Line("Result", Utf8(entry.result));
-  block.Line("Exit code", entry.exitCode ? std::to_string(*entry.exitCode) : "none, the program goes on");
-  block.Line("Time taken", std::to_string(elapsedMs / 1000) + "." + Format("%03u", elapsedMs % 1000) + " s");
-  block.Line("Backup", gFlashRunRecord.backupWritten ? "Flash_backup.bin written" : "none");
-  return block.Text();
+  return HeadText(entry) + BankLines(0) + TailText(entry, elapsedMs);
 }
 
-void FinishRunLog(const RunLogEntry& entry) {
-  os::AppendToRunLog(RunLogBlock(entry, os::TickCountMs() - entry.startTickMs));
+void FinishRunLog(RunLogEntry& entry) {
+  const uint32_t elapsedMs = os::TickCountMs() - entry.startTickMs;
+  if (!entry.headWritten) {
+    os::StartRunLogBlock(RunLogBlock(entry, elapsedMs));
+  } else {
+    os::ContinueRunLogBlock(BankLines(entry.bankLinesWritten) + TailText(entry, elapsedMs));
+  }
+  entry.bankLinesWritten = gFlashRunRecord.banks.size();
+}
+
+RunLogWriteAhead::RunLogWriteAhead(RunLogEntry& entry) {
+  gWrittenAhead = &entry;
+  gFlashRunWatcher.beforeFirstErase = WriteHeadAhead;
+  gFlashRunWatcher.bankEnded = WriteBankLineAhead;
+}
+
+RunLogWriteAhead::~RunLogWriteAhead() {
+  gFlashRunWatcher = FlashRunWatcher{};
+  gWrittenAhead = nullptr;
 }

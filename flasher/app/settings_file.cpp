@@ -9,6 +9,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/int_conversion.h"
 #include "platform/forms/message_box.h"
+#include "platform/os/file_write.h"
 
 SettingsFileState gSettingsFile;
 
@@ -33,6 +34,17 @@ void SkipFirstLine(std::FILE* file) {
 }
 
 int32_t ReadInteger(std::FILE* file) { return forms::StrToInt(forms::AnsiToWide(ReadSettingValue(file))); }
+
+std::string Format(const char* format, unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+std::string Format(const char* format, int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
 
 // At least four uppercase hexadecimal digits; a negative value as its 32 bits.
 std::wstring PortText(uint32_t port) {
@@ -118,32 +130,31 @@ void LoadSettings(TForm1& window) {
   gSettingsFile.LoadCompleted = true;
 }
 
-void SaveSettings(const TForm1& window) {
-  if (!gSettingsFile.SettingsLoaded || !gSettingsFile.LoadCompleted) return;
-  File file(std::fopen(kFileName, "wb"), &std::fclose);
-  if (!file) return;
+bool SaveSettings(const TForm1& window) {
+  if (!gSettingsFile.SettingsLoaded || !gSettingsFile.LoadCompleted) return false;
 
   const UiSettingsRecord& s = window.UiSettings;
   std::string binName = gSettingsFile.BinNameBytes;
   if (s.BinName != forms::AnsiToWide(binName)) binName = NarrowText(s.BinName).value_or("");
 
-  const auto hex = [](int32_t v) { return static_cast<unsigned>(static_cast<uint32_t>(v)); };
-  const auto flag = [](bool b) { return b ? 1 : 0; };
-  std::FILE* f = file.get();
-  std::fprintf(f, "[Info]\r\n");
-  std::fprintf(f, "ACPI PORT=0x%X\r\n", hex(s.AcpiPort));
-  std::fprintf(f, "FW VERSION SHOW=%d\r\n", static_cast<int>(s.FwVersionShow));
-  std::fprintf(f, "HEX DISPLAY=%d\r\n", static_cast<int>(s.HexDisplay));
-  std::fprintf(f, "Read Method=%d\r\n", flag(s.ReadMethod));
-  std::fprintf(f, "IO=%d\r\n", flag(s.Io));
-  std::fprintf(f, "BRAM BANK=%d\r\n", flag(s.BramBank));
-  std::fprintf(f, "Read BYTES=%d\r\n", static_cast<int>(s.ReadBytes));
-  std::fprintf(f, "BRAM Start index=0x%X\r\n", hex(s.BramStartIndex));
-  std::fprintf(f, "FlashEnd CMD=0x%X\r\n", hex(s.FlashEndCmd));
-  std::fprintf(f, "AutoFlash=%d\r\n", flag(s.AutoFlash));
-  std::fprintf(f, "Warring Show=%d\r\n", flag(s.WarringShow));
-  std::fprintf(f, "SilentRun=%d\r\n", flag(s.SilentRun));
-  std::fputs("BinName=", f);
-  std::fwrite(binName.data(), 1, binName.size(), f);
-  std::fputs("\r\nEND", f);
+  const auto hex = [](int32_t v) { return Format("0x%X", static_cast<unsigned>(static_cast<uint32_t>(v))); };
+  const auto decimal = [](int32_t v) { return Format("%d", static_cast<int>(v)); };
+  const auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
+  const std::string text = "[Info]\r\n"
+                           "ACPI PORT=" + hex(s.AcpiPort) + "\r\n"
+                           "FW VERSION SHOW=" + decimal(s.FwVersionShow) + "\r\n"
+                           "HEX DISPLAY=" + decimal(s.HexDisplay) + "\r\n"
+                           "Read Method=" + flag(s.ReadMethod) + "\r\n"
+                           "IO=" + flag(s.Io) + "\r\n"
+                           "BRAM BANK=" + flag(s.BramBank) + "\r\n"
+                           "Read BYTES=" + decimal(s.ReadBytes) + "\r\n"
+                           "BRAM Start index=" + hex(s.BramStartIndex) + "\r\n"
+                           "FlashEnd CMD=" + hex(s.FlashEndCmd) + "\r\n"
+                           "AutoFlash=" + flag(s.AutoFlash) + "\r\n"
+                           "Warring Show=" + flag(s.WarringShow) + "\r\n"
+                           "SilentRun=" + flag(s.SilentRun) + "\r\n"
+                           "BinName=" + binName + "\r\nEND";
+  // Through a temporary file renamed over the old one: a write that fails leaves the
+  // user's file as it was.
+  return os::ReplaceFileContents(kFileName, text);
 }

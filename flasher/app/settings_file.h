@@ -28,6 +28,7 @@ void LoadSettings(TForm1& window);
 // after its last "=" up to a carriage return (or to the end of what was read).
 std::string ReadSettingValue(std::FILE* file);
 
-// Writes window.UiSettings to uiset.ini with CR LF line ends and "END" without one; does
-// nothing unless every value was loaded.
-void SaveSettings(const TForm1& window);
+// Writes window.UiSettings to uiset.ini with CR LF line ends and "END" without one, through
+// a temporary file renamed over the old one; does nothing unless every value was loaded.
+// False when nothing was written (a write that fails leaves the old file as it was).
+bool SaveSettings(const TForm1& window);

@@ -18,6 +18,8 @@ UnattendedRunState gUnattendedRun;
 
 namespace {
 
+constexpr const wchar_t* kFlashLogStaysText = L"Flash_log.txt of an earlier run cannot be removed, nothing flashed";
+
 // Flushed at once: a tool that watches the output sees the text while a flash still runs.
 void ShowUnattended(const std::wstring& text) {
   gUnattendedRun.log.messages.push_back(text);
@@ -64,7 +66,12 @@ void BeginUnattendedRun() {
   gUnattendedRun.log = StartRunLog(RunMode::Unattended);
   forms::SendBoxesTo(ShowUnattended);
   os::SuppressSystemErrorBoxes();
-  RemoveFlashLog();
+  if (RemoveFlashLog()) return;
+  // An old "PASS" that stays would pass for this run's result: nothing is flashed.
+  std::fputs((Utf8(kFlashLogStaysText) + "\n").c_str(), stdout);
+  std::fflush(stdout);
+  FinishLog(kFlashLogStaysText, ExitCodeFlashLogNotRemovable);
+  os::OrderlyExit(ExitCodeFlashLogNotRemovable);
 }
 
 void LoadSettingsOrEndUnattendedRun(TForm1& window) {

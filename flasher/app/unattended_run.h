@@ -24,6 +24,9 @@ bool UnattendedRequested();
 
 // At window creation, before anything else: boxes go to the sink, the system's own error
 // boxes are off, Flash_log.txt of an earlier run is removed, the run's block is started.
+// A Flash_log.txt that cannot be removed ends the process with ExitCodeFlashLogNotRemovable,
+// its reason on standard output and in the run's block, before anything is installed or
+// flashed.
 void BeginUnattendedRun();
 
 // Loads uiset.ini as without the switch (a conversion error reported as its error box

@@ -1,36 +1,32 @@
 #include "flasher/engine/flash_backup.h"
 
-#include <cstdio>
 #include <memory>
 #include <system_error>
 
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
-#include "platform/os/program_files.h"
+#include "platform/os/file_write.h"
+#include "platform/os/sha256.h"
 
-namespace {
-
-BackupResult ReadAndWrite(uint32_t bankCount, std::FILE* file, const std::function<void(uint32_t)>& banksDone) {
+BackupResult BackUpBanks(uint32_t bankCount, const std::filesystem::path& file,
+                         const std::function<void(uint32_t)>& banksDone, std::string* sha256) {
+  // A name already taken fails at once, before the flash is read; the rename that never
+  // replaces is what guarantees it.
+  std::error_code error;
+  if (std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found) {
+    return BackupResult::NotWritten;
+  }
+  os::TempFileWriter writer(file);
+  if (!writer.Open()) return BackupResult::NotWritten;
+  os::Sha256 hash;
   const auto bank = std::make_unique<uint8_t[]>(BankSize);
   for (uint32_t n = 0; n < bankCount; ++n) {
     if (!SpiReadBank(static_cast<uint8_t>(n), bank.get())) return BackupResult::ReadTimedOut;
-    if (std::fwrite(bank.get(), 1, BankSize, file) != BankSize) return BackupResult::NotWritten;
+    if (!writer.Write(bank.get(), BankSize)) return BackupResult::NotWritten;
+    hash.Update(bank.get(), BankSize);
     banksDone(n + 1);
   }
-  return std::fflush(file) == 0 ? BackupResult::Written : BackupResult::NotWritten;
-}
-
-}  // namespace
-
-BackupResult BackUpBanks(uint32_t bankCount, const std::filesystem::path& file,
-                         const std::function<void(uint32_t)>& banksDone) {
-  std::FILE* backup = os::OpenFile(file, "wb");
-  if (backup == nullptr) return BackupResult::NotWritten;
-  BackupResult result = ReadAndWrite(bankCount, backup, banksDone);
-  if (std::fclose(backup) != 0 && result == BackupResult::Written) result = BackupResult::NotWritten;
-  if (result != BackupResult::Written) {
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
-  }
-  return result;
+  if (!writer.Commit(os::ExistingFile::Keep)) return BackupResult::NotWritten;
+  *sha256 = hash.HexDigest();
+  return BackupResult::Written;
 }

@@ -163,12 +163,18 @@ void StartRunState(uint32_t imageSize) {
 bool BackUpBeforeErasing(FlashRunWindow& window, uint32_t bankCount, const std::filesystem::path& file,
                          FlashModeExit& exit) {
   Show(window, BackupStatusText, kBackupStep);
-  const BackupResult result = BackUpBanks(bankCount, file, [&](uint32_t done) {
-    window.SetProgress(static_cast<int>(done * 100 / bankCount));
-    window.ShowPercent(std::to_wstring(done * 100 / bankCount));
-  });
+  gFlashRunRecord.backupFileName = file.filename().u8string();
+  std::string sha256;
+  const BackupResult result = BackUpBanks(
+      bankCount, file,
+      [&](uint32_t done) {
+        window.SetProgress(static_cast<int>(done * 100 / bankCount));
+        window.ShowPercent(std::to_wstring(done * 100 / bankCount));
+      },
+      &sha256);
   if (result == BackupResult::Written) {
     gFlashRunRecord.backupWritten = true;
+    gFlashRunRecord.backupSha256 = sha256;
     return true;
   }
   exit.Send();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 enum class StepOutcome : uint8_t { NotRun, Done, Passed, Failed, TimedOut };
@@ -21,7 +22,11 @@ struct FlashRunRecord {
   bool chipIdentified = false;
   std::vector<BankRecord> banks;
   std::optional<uint8_t> endCommandSent;
+  // The backup the run tried to make (its file name, empty without one) and, once it is
+  // written whole under that name, the SHA-256 of its bytes.
+  std::string backupFileName;
   bool backupWritten = false;
+  std::string backupSha256;
 };
 extern FlashRunRecord gFlashRunRecord;
 

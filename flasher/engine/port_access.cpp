@@ -1,12 +1,13 @@
 #include "flasher/engine/port_access.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "flasher/engine/port_library_image.h"
+#include "platform/os/file_write.h"
 #include "platform/os/process_exit.h"
 #include "platform/os/system_directory.h"
 
@@ -30,6 +31,16 @@ Proc Lookup(const char* name) {
   return reinterpret_cast<Proc>(os::FindSymbol(gPortAccess.Module, name));
 }
 
+// True when the file can be read and holds exactly these bytes.
+bool FileHolds(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::vector<uint8_t> held(bytes.size() + 1);
+  const size_t read = std::fread(held.data(), 1, held.size(), file);
+  std::fclose(file);
+  return read == bytes.size() && std::equal(bytes.begin(), bytes.end(), held.begin());
+}
+
 }  // namespace
 
 std::string PortLibraryPath() { return os::SystemDirectory() + kLibraryFileName; }
@@ -40,15 +51,12 @@ void InstallPortLibrary() {
   if (!LoadCarriedPortLibrary(&bytes)) {
     throw std::runtime_error("Cannot create file \"" + path + "\". The program carries no port library");
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    throw std::runtime_error("Cannot create file \"" + path + "\". " + std::strerror(errno));
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int writeErrno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    throw std::runtime_error("Cannot write file \"" + path + "\". " + std::strerror(written ? errno : writeErrno));
+  // A file that holds these bytes already is left alone: nothing is written.
+  if (FileHolds(path, bytes)) return;
+  os::FileWriteFailure failure;
+  if (!os::ReplaceFileContents(path, std::string(bytes.begin(), bytes.end()), &failure)) {
+    const char* what = failure.step == os::FileWriteStep::Create ? "Cannot create file" : "Cannot write file";
+    throw std::runtime_error(std::string(what) + " \"" + path + "\". " + failure.reason);
   }
 }
 

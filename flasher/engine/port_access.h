@@ -30,8 +30,12 @@ constexpr int PortLibraryFailureExitCode = ExitCodeFlashFailed;
 // Full path of the library file in the system directory.
 std::string PortLibraryPath();
 
-// Writes the carried library to PortLibraryPath(), replacing any file there. Throws
-// std::runtime_error naming the file and the reason when it cannot be written.
+// Writes the carried library to PortLibraryPath(), replacing any other file there, through a
+// temporary file in the same folder renamed over it (platform/os/file_write.h); a file that
+// already holds the same bytes is not written at all. Throws std::runtime_error naming the
+// file and the reason ("Cannot create file" when the temporary file cannot be made, "Cannot
+// write file" for a write, flush or rename that fails) when it cannot be written; the old
+// file then stays as it was.
 void InstallPortLibrary();
 
 // Loads the library from PortLibraryPath() (never by bare name: a library planted beside

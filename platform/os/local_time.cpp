@@ -19,4 +19,12 @@ std::string LocalTimeIso8601() {
   return text;
 }
 
+std::string LocalTimeForFileName() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm local = *std::localtime(&now);
+  char text[20];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
 }  // namespace os

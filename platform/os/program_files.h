@@ -25,5 +25,7 @@ void SetProgramArguments(const std::vector<std::wstring>& arguments);
 
 // The local time now as ISO 8601 with its offset from UTC: 2026-12-14T16:05:09+01:00.
 std::string LocalTimeIso8601();
+// The local time now for a file name: 20261214-160509.
+std::string LocalTimeForFileName();
 
 }  // namespace os

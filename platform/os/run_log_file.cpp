@@ -4,30 +4,53 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/os/file_write.h"
 #include "platform/os/program_files.h"
 
 namespace os {
 namespace {
 
+std::filesystem::path LogPath() { return ProgramFolder() / RunLogFileName; }
+
 bool AppendBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::FILE* file = OpenFile(path, "ab");
   if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && FlushToDisk(file);
   return std::fclose(file) == 0 && written;
+}
+
+// What the file lacks of the empty line that ends a block: nothing when it is empty or its
+// last block was ended, more when a run cut off left its block (or a line of it) open.
+std::string MissingBlockEnd(const std::filesystem::path& path, uintmax_t size) {
+  if (size == 0) return "";
+  std::FILE* file = OpenFile(path, "rb");
+  if (file == nullptr) return "";
+  char tail[4] = {};
+  const size_t length = size < sizeof tail ? static_cast<size_t>(size) : sizeof tail;
+  const bool read = std::fseek(file, -static_cast<long>(length), SEEK_END) == 0 &&
+                    std::fread(tail, 1, length, file) == length;
+  std::fclose(file);
+  const std::string last(tail, read ? length : 0);
+  if (!read || last == "\r\n\r\n") return "";
+  const bool lineEnded = last.size() >= 2 && last.compare(last.size() - 2, 2, "\r\n") == 0;
+  return lineEnded ? RunLogBlock::End() : "\r\n" + RunLogBlock::End();
 }
 
 }  // namespace
 
-void AppendToRunLog(const std::string& text) {
-  const std::filesystem::path folder = ProgramFolder();
-  const std::filesystem::path log = folder / RunLogFileName;
+bool StartRunLogBlock(const std::string& text) {
+  const std::filesystem::path log = LogPath();
   std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(log, error);
-  if (!error && size > RunLogRotateBytes) {
-    std::filesystem::remove(folder / RunLogOldFileName, error);
-    std::filesystem::rename(log, folder / RunLogOldFileName, error);
-  }
-  AppendBytes(log, text);
+  uintmax_t size = std::filesystem::file_size(log, error);
+  if (error) size = 0;
+  // The block before goes whole into the older file, ended if a run cut off left it open.
+  const std::string missingEnd = MissingBlockEnd(log, size);
+  if (!missingEnd.empty() && !AppendBytes(log, missingEnd)) return false;
+  // One rename that replaces the older file: when it fails, that file is still there.
+  if (size > RunLogRotateBytes) RenameReplacing(log, ProgramFolder() / RunLogOldFileName);
+  return AppendBytes(log, text);
 }
+
+bool ContinueRunLogBlock(const std::string& text) { return AppendBytes(LogPath(), text); }
 
 }  // namespace os

@@ -38,7 +38,8 @@ expect_box "Velmar EC Update" "Don't touch peripheral device or Remove AC power 
 check_transcript
 check_exit_code 0
 check_file Flash_log.txt 'PASS\r\n'
-check_run_log "Mode: automatic $mode" "Image: $image.Bin, .*" "Result: PASS" "Exit code: 0" "Backup: none"
+check_run_log "Mode: automatic $mode" "$(run_log_image_line "$kit_dir/$image.Bin")" "Result: PASS" "Exit code: 0" \
+  "Backup: none"
 check_file EC_version.txt "$version\\r\\n"
 check_flash_holds "$image.Bin"
 check_settings_kept

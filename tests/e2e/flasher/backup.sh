@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# The automatic flash started with the backup switch. written: Flash_backup.bin holds the
-# flash as it was over the banks the image covers, and the run goes on to PASS.
+# The automatic flash started with the backup switch.
+# written: two runs, each with a backup of its own. Beside a backup of an earlier day, the
+# first run writes Flash_backup-YYYYMMDD-HHMMSS.bin holding the flash as it was over the
+# banks the image covers, and goes on to PASS; its run-log block names that file and its
+# SHA-256. A second run (a retry) writes a new file beside it: no earlier backup changes.
+# No temporary file is left behind.
 # read-only-folder: the program's folder cannot be written, so neither can the backup: the
-# run fails before anything is erased and the machine is back to normal.
+# run fails before anything is erased, the earlier backup is still there and the machine
+# is back to normal.
 # Usage: backup.sh KIT DRIVER WORK ARTIFACTS NAME written|read-only-folder
 set -euo pipefail
 source "$(dirname "$0")/scenario-lib.sh"
@@ -10,6 +15,31 @@ scenario_begin "$@"
 shift 5
 
 image=$(sed -n 's/^BinName=\(.*\)\r$/\1/p' "$kit_dir/uiset.ini").Bin
+earlier=Flash_backup-20200101-000000.bin
+printf 'a backup of an earlier day' >"$kit_dir/$earlier"
+cp "$kit_dir/$earlier" "$scenario_dir/earlier-backup.bin"
+
+# new_backups: the backup files in the kit copy other than the earlier day's, one a line.
+new_backups() {
+  (cd "$kit_dir" && ls -1 Flash_backup-*.bin 2>/dev/null | grep -vx "$earlier") || true
+}
+
+# check_earlier_backups_kept FILE...: the earlier day's backup and these files hold what
+# they held when they were written.
+check_earlier_backups_kept() {
+  local name
+  cmp -s "$scenario_dir/earlier-backup.bin" "$kit_dir/$earlier" || fail "the earlier backup $earlier changed"
+  for name in "$@"; do
+    cmp -s "$scenario_dir/$name" "$kit_dir/$name" || fail "the backup $name changed"
+  done
+}
+
+check_no_temporary_file() {
+  local left
+  left=$(cd "$kit_dir" && ls -1 ./*.tmp 2>/dev/null || true)
+  [ -z "$left" ] || fail "temporary files left: $left"
+}
+
 case $1 in
   written)
     flasher_arguments=(/backup)
@@ -17,25 +47,52 @@ case $1 in
     check_transcript
     check_exit_code 0
     check_file Flash_log.txt 'PASS\r\n'
+    first=$(new_backups)
+    if ! [[ "$first" =~ ^Flash_backup-[0-9]{8}-[0-9]{6}\.bin$ ]]; then
+      fail "not one new backup named Flash_backup-YYYYMMDD-HHMMSS.bin: '$first'"
+      scenario_end
+    fi
     covered=$((($(stat -c %s "$kit_dir/$image") + 0xFFFF) / 0x10000 * 0x10000))
-    cmp -s <(head -c "$covered" "$scenario_dir/flash-before.bin") "$kit_dir/Flash_backup.bin" ||
-      fail "Flash_backup.bin is not the flash's first $covered bytes as they were"
+    cmp -s <(head -c "$covered" "$scenario_dir/flash-before.bin") "$kit_dir/$first" ||
+      fail "$first is not the flash's first $covered bytes as they were"
     cmp -s <(head -c "$covered" "$scenario_dir/flash-before.bin") <(head -c "$covered" "$kit_dir/$image") &&
       fail "the flash held the image already: the backup proves nothing"
-    check_run_log "Backup: Flash_backup.bin written" "Result: PASS"
+    check_run_log "$(run_log_image_line "$kit_dir/$image")" \
+      "Backup: $first, SHA-256 $(sha256sum "$kit_dir/$first" | cut -d' ' -f1)" "Result: PASS"
     check_flash_holds "$image"
     check_machine_left_alone
+    check_earlier_backups_kept
+    check_no_temporary_file
+    cp "$kit_dir/$first" "$scenario_dir/$first"
+
+    # The retry: a name of its own (the first run took seconds), the first backup kept.
+    mv "$kit_dir/KorrinFlash.log" "$scenario_dir/KorrinFlash-first-run.log"
+    cp "$notebook_dir/flash.bin" "$scenario_dir/flash-before-retry.bin"
+    run_flasher
+    check_exit_code 0
+    second=$(new_backups | grep -vx "$first" || true)
+    [[ "$second" =~ ^Flash_backup-[0-9]{8}-[0-9]{6}\.bin$ ]] || fail "the retry wrote no backup of its own: '$second'"
+    [ "$(new_backups | wc -l)" = 2 ] || fail "backups after the retry: $(new_backups | tr '\n' ' ')"
+    if [ -f "$kit_dir/$second" ]; then
+      cmp -s <(head -c "$covered" "$scenario_dir/flash-before-retry.bin") "$kit_dir/$second" ||
+        fail "$second is not the flash as the retry found it"
+      check_run_log "Backup: $second, SHA-256 $(sha256sum "$kit_dir/$second" | cut -d' ' -f1)" "Result: PASS"
+    fi
+    check_earlier_backups_kept "$first"
+    check_no_temporary_file
     ;;
   read-only-folder)
     flasher_arguments=(-Backup)
     # As root only the immutable attribute keeps a program from writing a folder.
     chattr +i "$kit_dir" || { fail "chattr +i is needed to make the folder read-only"; scenario_end; }
-    trap 'chattr -i "$kit_dir"' EXIT
+    trap 'chattr -i "$kit_dir"; scenario_cleanup' EXIT
     run_flasher
     chattr -i "$kit_dir"
     check_transcript
     check_exit_code 1
-    check_no_file Flash_backup.bin
+    [ -z "$(new_backups)" ] || fail "a backup was written: $(new_backups)"
+    check_earlier_backups_kept
+    check_no_temporary_file
     check_flash_unchanged
     check_machine_left_alone
     ;;

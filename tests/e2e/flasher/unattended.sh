@@ -8,7 +8,9 @@
 #   flash-fails   a bit of the flash will not program: exit 1, "Fail"
 #   no-settings   no uiset.ini: exit 20, nothing flashed, no uiset.ini left behind
 #   no-image      BinName names no file: exit 21, nothing flashed
-# Usage: unattended.sh KIT DRIVER WORK ARTIFACTS NAME verified|flash-fails|no-settings|no-image
+#   flash-log-stays  the old Flash_log.txt cannot be removed (a folder of that name, not
+#                 empty): exit 23, nothing flashed, the port library not even installed
+# Usage: unattended.sh KIT DRIVER WORK ARTIFACTS NAME verified|flash-fails|no-settings|no-image|flash-log-stays
 set -euo pipefail
 source "$(dirname "$0")/scenario-lib.sh"
 scenario_begin "$@"
@@ -26,7 +28,7 @@ case $outcome in
     run_unattended "$flash_limit"
     check_exit_code 0
     check_file Flash_log.txt 'PASS\r\n'
-    check_run_log "Mode: unattended" "Image: R341.Bin, .*" "Result: PASS" "Exit code: 0"
+    check_run_log "Mode: unattended" "$(run_log_image_line "$kit_dir/R341.Bin")" "Result: PASS" "Exit code: 0"
     check_settings_kept
     check_flash_holds R341.Bin
     check_machine_left_alone
@@ -64,6 +66,19 @@ case $outcome in
     check_settings_kept
     check_flash_unchanged
     check_machine_left_alone
+    ;;
+  flash-log-stays)
+    rm "$kit_dir/Flash_log.txt"
+    mkdir -p "$kit_dir/Flash_log.txt/PASS"
+    run_unattended
+    check_exit_code 23
+    check_stdout 'Flash_log.txt of an earlier run cannot be removed, nothing flashed\r\n'
+    check_run_log "Mode: unattended" "Image: -" \
+      "Result: Flash_log.txt of an earlier run cannot be removed, nothing flashed" "Exit code: 23"
+    [ -d "$kit_dir/Flash_log.txt/PASS" ] || fail "the folder Flash_log.txt was changed"
+    [ ! -e "$prefix/drive_c/windows/system32/inpout32.dll" ] || fail "the port library was installed"
+    check_settings_kept
+    check_flash_unchanged
     ;;
   *)
     echo "unknown outcome $outcome" >&2

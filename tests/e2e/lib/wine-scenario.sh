@@ -8,6 +8,7 @@
 #   expect_box CAPTION TEXT                   # records the driver must write, in order, to
 #   check_transcript                          #   $scenario_dir/transcript.txt
 #   check_run_log_block LOG TITLE LINE...     # LOG holds one "== TITLE run ==" block with these lines
+#   run_log_image_line FILE                   # the run log's Image line for that image file
 #   keep_shot MOMENT                          # after the driver's step: shot "$(shot_path MOMENT)"
 #   scenario_end                              # reports; exit 1 if any check failed
 #
@@ -76,6 +77,12 @@ check_run_log_block() {
   for line in "$@"; do
     grep -qx "$line"$'\r' "$log" || fail "$(basename "$log") has no line '$line': $(tr -d '\r' <"$log" | tr '\n' '|')"
   done
+}
+
+# run_log_image_line FILE: the flasher's Image line for a run that read FILE whole: its
+# name, its size and its SHA-256 as sha256sum computes it (so the Windows hash is checked).
+run_log_image_line() {
+  echo "Image: $(basename "$1"), $(stat -c %s "$1") bytes, SHA-256 $(sha256sum "$1" | cut -d' ' -f1)"
 }
 
 fail() { scenario_failures+=("$*"); }

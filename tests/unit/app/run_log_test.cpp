@@ -1,7 +1,10 @@
-// KorrinFlash.log: the block each run leaves, its rotation, and a log that cannot be
-// written leaving the run's outcome alone.
+// KorrinFlash.log: the block each run leaves, written ahead so that a run cut off by a
+// power loss leaves on disk what it erased, the backup it names, its rotation, and a log
+// that cannot be written leaving the run's outcome alone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <numeric>
 #include <regex>
@@ -9,6 +12,10 @@
 #include "app_sim_fixture.h"
 #include "flasher/app/auto_flash.h"
 #include "flasher/app/run_log.h"
+#include "flasher/engine/flash_run_record.h"
+#include "platform/forms/backend.h"
+#include "platform/os/program_files.h"
+#include "platform/os/sha256.h"
 #include "tests/unit/sample_image.h"
 
 namespace {
@@ -67,20 +74,25 @@ class RunLogTest : public AppOnSimulatorTest {
     std::snprintf(text, sizeof text, "0x%08X", value);
     return text;
   }
+
+  static std::string Sha256(const std::vector<uint8_t>& bytes) { return os::Sha256Hex(bytes.data(), bytes.size()); }
+  static std::string Sha256(const std::string& bytes) {
+    return os::Sha256Hex(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  }
 };
 
 TEST_F(RunLogTest, PassingRunLeavesItsBlock) {
   Boot();
   const std::vector<uint8_t> image = SampleImage(kBank + 10);
   ASSERT_TRUE(AutoFlash(image));
-  const uint32_t imageSum = std::accumulate(image.begin(), image.end(), 0u);
-  const uint32_t bankSum = imageSum + (kBank - 10) * 0xFF;
+  const uint32_t bankSum = std::accumulate(image.begin(), image.end(), 0u) + (kBank - 10) * 0xFF;
   const std::vector<std::string> expected = {
       "Program version: " KORRINFLASH_VERSION_TEXT,
       "Mode: automatic visible",
-      "Image: R341.Bin, 65546 bytes, byte sum " + Hex(imageSum),
+      "Image: R341.Bin, 65546 bytes, SHA-256 " + Sha256(image),
       "Chip ID: EF 30 14 00",
       "Chip class: 256-byte pages, 64 KB block erase",
+      "Backup: none",
       "Bank 0: erase done, blank check passed, program done, verify passed",
       "Bank 1: erase done, blank check passed, program done, verify passed",
       "End command: 0xFE",
@@ -88,7 +100,6 @@ TEST_F(RunLogTest, PassingRunLeavesItsBlock) {
       "ROM checksum: " + Hex(bankSum),
       "Result: PASS",
       "Exit code: 0",
-      "Backup: none",
   };
   EXPECT_EQ(StableLines(), expected);
 }
@@ -126,7 +137,7 @@ TEST_F(RunLogTest, RunsAppendBlocksAndTheLogIsRenamedOncePastOneMegabyte) {
   for (const Case& c : cases) {
     NewWindow();
     Boot();
-    const std::string earlier(c.logSize, 'x');
+    const std::string earlier = std::string(c.logSize - 4, 'x') + "\r\n\r\n";
     WriteFile(RunLogFileName, earlier);
     WriteFile(RunLogOldFileName, "older");
     backend.Click(*form().Btn_get_checksun_ROM);
@@ -148,6 +159,150 @@ TEST_F(RunLogTest, LogThatCannotBeWrittenLeavesTheOutcomeAlone) {
   EXPECT_TRUE(AutoFlash(SampleImage(100)));
   EXPECT_EQ(ReadFile("Flash_log.txt"), "PASS\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(RunLogFileName));
+}
+
+// The power fails when the run shows a status line for the chosen time: the process ends
+// there and then (no destructor, no buffer flushed), and the log is read back from disk.
+class PowerCut : public forms::HeadlessBackend {
+ public:
+  PowerCut(std::wstring line, int occurrence) : line_(std::move(line)), occurrence_(occurrence) {}
+  void MemoLineAdded(forms::Memo& memo, const std::wstring& line) override {
+    forms::HeadlessBackend::MemoLineAdded(memo, line);
+    if (line == line_ && ++seen_ == occurrence_) std::_Exit(kPowerCutExitCode);
+  }
+  static constexpr int kPowerCutExitCode = 42;
+
+ private:
+  std::wstring line_;
+  int occurrence_;
+  int seen_ = 0;
+};
+
+// The block's head and the line of each bank done are on disk before the next bank is
+// touched; the rest comes only at the run's end. A block cut off is ended by the next run's.
+TEST_F(RunLogTest, RunCutOffLeavesItsHeadAndTheBanksItDidOnDisk) {
+  struct Case {
+    const char* when;
+    const wchar_t* line;  // the power fails as this status line shows ...
+    int occurrence;       // ... for this time
+    int banksLogged;
+  };
+  const Case cases[] = {
+      {"before bank 0 is erased", L"Start Block....", 1, 0},
+      {"bank 1 erased, before it is programmed", L"Start Programming....", 2, 1},
+      {"before bank 2 is erased", L"Start Block....", 3, 2},
+      {"every bank verified, before the end command's line", L"Verify OK!!", 1, 3},
+  };
+  const std::vector<uint8_t> image = SampleImage(3 * kBank);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    std::filesystem::remove(RunLogFileName);
+    NewWindow();
+    Boot();
+    Notebook().EnableTrace(false);
+    WriteFile("R341.Bin", std::string(image.begin(), image.end()));
+    form().UiSettings.BinName = L"R341";
+    form().UiSettings.FlashEndCmd = 0xFE;
+    EXPECT_EXIT(
+        {
+          if (std::freopen("/dev/null", "w", stdout) == nullptr) std::_Exit(1);
+          PowerCut cut(c.line, c.occurrence);
+          forms::UseBackend(&cut);
+          AutoFlashRun(form());
+          std::_Exit(0);
+        },
+        testing::ExitedWithCode(PowerCut::kPowerCutExitCode), "");
+    const std::string log = ReadFile(RunLogFileName);
+    std::string expected = "== KorrinFlash run ==\r\n";
+    const std::vector<std::string> head = {
+        "Program version: " KORRINFLASH_VERSION_TEXT,
+        "Mode: automatic visible",
+        "Image: R341.Bin, 196608 bytes, SHA-256 " + Sha256(image),
+        "Chip ID: EF 30 14 00",
+        "Chip class: 256-byte pages, 64 KB block erase",
+        "Backup: none",
+    };
+    const size_t timeEnd = log.find("\r\n", expected.size());
+    ASSERT_NE(timeEnd, std::string::npos) << log;
+    EXPECT_TRUE(std::regex_match(log.substr(expected.size(), timeEnd - expected.size()),
+                                 std::regex(R"(Time: \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)")))
+        << log;
+    expected = log.substr(0, timeEnd + 2);
+    for (const std::string& line : head) expected += line + "\r\n";
+    for (int bank = 0; bank < c.banksLogged; ++bank) {
+      expected += "Bank " + std::to_string(bank) + ": erase done, blank check passed, program done, verify passed\r\n";
+    }
+    EXPECT_EQ(log, expected) << "the head and the banks done, nothing more";
+
+    // The next run ends the block left open and starts its own after it.
+    forms::UseBackend(&backend);
+    NewWindow();
+    EXPECT_TRUE(AutoFlash(image));
+    const std::string next = ReadFile(RunLogFileName);
+    EXPECT_EQ(next.substr(0, expected.size() + 2), expected + "\r\n");
+    EXPECT_EQ(next.find("== KorrinFlash run ==", expected.size()), expected.size() + 2);
+    EXPECT_NE(next.find("\r\nResult: PASS\r\n", expected.size()), std::string::npos);
+  }
+}
+
+// A run that ends before its first erase writes its block whole at the end: the same lines
+// in the same order as a block written ahead.
+TEST_F(RunLogTest, RunEndedBeforeTheFirstEraseWritesItsBlockWhole) {
+  sim::NotebookConfig config;
+  config.faults.ackOverride = 0x00;
+  Boot(config);
+  ASSERT_FALSE(AutoFlash(SampleImage(kBank)));
+  const std::vector<std::string> lines = StableLines();
+  const std::vector<std::string> expected = {
+      "Program version: " KORRINFLASH_VERSION_TEXT,
+      "Mode: automatic visible",
+      "Image: R341.Bin, 65536 bytes, SHA-256 " + Sha256(SampleImage(kBank)),
+      "Chip ID: not identified",
+      "Backup: none",
+      "Banks: none erased",
+      "End command: not sent",
+      "BIN checksum: 0x00000000",
+      "ROM checksum: -",
+      "Result: Fail",
+      "Exit code: 1",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+// An image the run refuses before reading it whole is not described by a digest.
+TEST_F(RunLogTest, RefusedImageIsNamedWithItsSizeAndNoDigest) {
+  Boot();
+  ASSERT_FALSE(AutoFlash(std::vector<uint8_t>(16 * 1024 * 1024 + 1, 0x5A)));
+  const std::vector<std::string> lines = StableLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "Image: R341.Bin, 16777217 bytes, not read");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Banks: none erased"), lines.end());
+}
+
+// With /backup the block names the run's own backup file and the SHA-256 of its bytes on
+// disk, and an earlier backup stays as it was beside it.
+TEST_F(RunLogTest, BackupRunNamesItsNewFileAndItsSha256AndLeavesTheEarlierOne) {
+  Boot();
+  const std::vector<uint8_t> old = SampleImage(static_cast<uint32_t>(Notebook().Flash().size()), 3);
+  std::copy(old.begin(), old.end(), Notebook().Flash().begin());
+  const std::string earlier = "the flash as an earlier run found it";
+  WriteFile("Flash_backup-20200101-000000.bin", earlier);
+  os::SetProgramArguments({L"/backup"});
+  ASSERT_TRUE(AutoFlash(SampleImage(kBank + 10)));
+  std::vector<std::string> backups;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("Flash_backup", 0) == 0) backups.push_back(name);
+  }
+  std::sort(backups.begin(), backups.end());
+  ASSERT_EQ(backups.size(), 2u) << testing::PrintToString(backups);
+  EXPECT_EQ(backups[0], "Flash_backup-20200101-000000.bin");
+  EXPECT_EQ(ReadFile(backups[0]), earlier);
+  EXPECT_TRUE(std::regex_match(backups[1], std::regex(R"(Flash_backup-\d{8}-\d{6}\.bin)"))) << backups[1];
+  const std::string written = ReadFile(backups[1]);
+  EXPECT_EQ(written, std::string(old.begin(), old.begin() + 2 * kBank));
+  const std::vector<std::string> lines = StableLines();
+  EXPECT_EQ(lines[5], "Backup: " + backups[1] + ", SHA-256 " + Sha256(written)) << "after the chip, before bank 0";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "lifecycle_fixture.h"
 #include "platform/forms/application.h"
 #include "platform/os/program_files.h"
+#include "platform/os/sha256.h"
 #include "platform/os/system_error_boxes.h"
 
 namespace {
@@ -60,7 +61,8 @@ TEST_F(UnattendedRunTest, VerifiedFlashEndsWithZeroWhateverTheSettingsSayAndSave
   EXPECT_EQ(ReadFile("Flash_log.txt"), "PASS\r\n");
   EXPECT_EQ(ReadFile("uiset.ini"), settings) << "AutoFlash, Warring Show and SilentRun go back as read";
   EXPECT_EQ(ReadFile(RunLogFileName).find("Message: "), std::string::npos) << "no power warning";
-  ExpectLogLines({"Mode: unattended", "Image: R341.Bin, 70000 bytes, byte sum 0x00401640", "Result: PASS",
+  const std::string sha256 = os::Sha256Hex(reinterpret_cast<const uint8_t*>(kImage.data()), kImage.size());
+  ExpectLogLines({"Mode: unattended", "Image: R341.Bin, 70000 bytes, SHA-256 " + sha256, "Result: PASS",
                   "Exit code: 0"});
 }
 
@@ -122,14 +124,34 @@ TEST_F(UnattendedRunTest, UnreadableImageEndsWithTwentyOneAndItsMessage) {
                   "Exit code: 21"});
 }
 
+// The old Flash_log.txt is gone, and the new one cannot be written: its temporary file
+// cannot be made.
 TEST_F(UnattendedRunTest, VerifiedFlashWhoseFlashLogCannotBeWrittenStillEndsWithZero) {
-  std::filesystem::remove("Flash_log.txt");
-  std::filesystem::create_directories("Flash_log.txt/in-the-way");
+  std::filesystem::create_directories("Flash_log.txt.tmp/in-the-way");
   WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
   WriteFile("R341.Bin", kImage);
   EXPECT_EQ(RunShowingNoBox(), 0);
   EXPECT_EQ(ReadFile("flash.bin").substr(0, kImage.size()), kImage);
+  EXPECT_EQ(ReadFile("Flash_log.txt"), "<missing>");
   ExpectLogLines({"Result: PASS, but Flash_log.txt not written", "Exit code: 0"});
+}
+
+// An old "PASS" that cannot be removed would pass for this run's result: the run ends at
+// once, before the port library is installed or uiset.ini read, saying why.
+TEST_F(UnattendedRunTest, FlashLogThatCannotBeRemovedEndsWithTwentyThreeBeforeThePortLibraryIsInstalled) {
+  const std::string settings = LifecycleSettings(0, true, false, true);
+  WriteFile("uiset.ini", settings);
+  WriteFile("R341.Bin", kImage);
+  std::filesystem::remove("Flash_log.txt");
+  std::filesystem::create_directories("Flash_log.txt/PASS");  // a folder: it cannot be removed
+  EXPECT_EQ(RunShowingNoBox(), 23);
+  EXPECT_EQ(console, "Flash_log.txt of an earlier run cannot be removed, nothing flashed\n");
+  EXPECT_FALSE(std::filesystem::exists("system32/inpout32.dll"));
+  EXPECT_TRUE(FlashUnchanged());
+  EXPECT_TRUE(std::filesystem::is_directory("Flash_log.txt/PASS"));
+  EXPECT_EQ(ReadFile("uiset.ini"), settings);
+  ExpectLogLines({"Mode: unattended", "Image: -", "Result: Flash_log.txt of an earlier run cannot be removed, nothing flashed",
+                  "Exit code: 23"});
 }
 
 // The EC answers no version readout: the box that would wait at start-up and again at

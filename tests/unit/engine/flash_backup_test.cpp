@@ -1,5 +1,6 @@
-// The opt-in backup: what the run will erase is copied before the first erase, and a copy
-// that cannot be made whole ends the run with nothing erased.
+// The opt-in backup: what the run will erase is copied to a new file before the first
+// erase, and a copy that cannot be made whole ends the run with nothing erased. No backup
+// ever replaces or removes another, and a failed one leaves no file of its own behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,11 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_record.h"
 #include "flasher/engine/flash_run_state.h"
+#include "platform/os/file_write.h"
+#include "platform/os/sha256.h"
 #include "status_lines_window.h"
 #include "tests/unit/sample_image.h"
 
@@ -26,8 +32,10 @@ class FlashBackupTest : public EngineTest {
     folder_ = std::filesystem::temp_directory_path() / (std::string("kf-backup-") + test->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
+    backup_ = folder_ / "Flash_backup-20261214-213000.bin";
   }
   void TearDown() override {
+    os::ClearFileWriteFaults();
     if (gFlashRun.ImageFile) std::fclose(gFlashRun.ImageFile);
     gFlashRun.ImageFile = nullptr;
     std::filesystem::remove_all(folder_);
@@ -62,8 +70,23 @@ class FlashBackupTest : public EngineTest {
     EXPECT_FALSE(gFlashRunRecord.backupWritten) << what;
   }
 
+  static std::vector<uint8_t> Read(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+  // The names in a folder, sorted.
+  static std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   std::filesystem::path folder_;
-  std::filesystem::path backup_ = folder_ / "Flash_backup.bin";
+  std::filesystem::path backup_;
   std::vector<uint8_t> oldFlash_;
   StatusLinesWindow window_;
 };
@@ -71,42 +94,79 @@ class FlashBackupTest : public EngineTest {
 TEST_F(FlashBackupTest, BackupHoldsTheOldFlashOverTheErasedBanks) {
   BootWithOldFlash();
   EXPECT_EQ(Run(), 1);
-  std::ifstream file(backup_, std::ios::binary);
-  const std::vector<uint8_t> written{std::istreambuf_iterator<char>(file), {}};
+  const std::vector<uint8_t> written = Read(backup_);
   EXPECT_TRUE(written == std::vector<uint8_t>(oldFlash_.begin(), oldFlash_.begin() + 3 * BankSize))
       << "three banks, " << written.size() << " bytes written";
   const auto backupLine = std::find(window_.lines.begin(), window_.lines.end(), L"Backup....");
   EXPECT_EQ(backupLine, window_.lines.begin() + 2) << "after the handshake texts";
   EXPECT_EQ(std::find(window_.lines.begin(), window_.lines.end(), L"Start Block...."), backupLine + 1);
   EXPECT_TRUE(gFlashRunRecord.backupWritten);
+  EXPECT_EQ(gFlashRunRecord.backupFileName, "Flash_backup-20261214-213000.bin");
+  EXPECT_EQ(gFlashRunRecord.backupSha256, os::Sha256Hex(written.data(), written.size()));
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{"Flash_backup-20261214-213000.bin"}) << "no temporary file";
 }
 
-TEST_F(FlashBackupTest, BackupThatCannotBeMadeWholeEndsTheRunBeforeAnyErase) {
+// A retry after a failed run backs up again beside the backup of the run before, whose
+// file keeps its bytes (and its inode: it is not even rewritten).
+TEST_F(FlashBackupTest, SecondBackupLeavesTheEarlierOneAsItWasAndAddsItsOwn) {
+  const std::filesystem::path earlier = folder_ / "Flash_backup-20261214-210000.bin";
+  const std::vector<uint8_t> earlierBytes = SampleImage(3 * BankSize, 7);
+  std::ofstream(earlier, std::ios::binary).write(reinterpret_cast<const char*>(earlierBytes.data()),
+                                                 static_cast<std::streamsize>(earlierBytes.size()));
+  const auto earlierTime = std::filesystem::last_write_time(earlier);
+  BootWithOldFlash();
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(Read(earlier) == earlierBytes);
+  EXPECT_EQ(std::filesystem::last_write_time(earlier), earlierTime);
+  EXPECT_TRUE(Read(backup_) == std::vector<uint8_t>(oldFlash_.begin(), oldFlash_.begin() + 3 * BankSize));
+  EXPECT_EQ(Names(folder_), (std::vector<std::string>{"Flash_backup-20261214-210000.bin",
+                                                       "Flash_backup-20261214-213000.bin"}));
+}
+
+// Whatever makes the backup fail, the earlier backup keeps its bytes, nothing is erased,
+// and no file of the failed backup (whole, partial or temporary) is left.
+TEST_F(FlashBackupTest, BackupThatCannotBeMadeWholeEndsTheRunBeforeAnyEraseAndLeavesTheEarlierOne) {
   struct Case {
     const char* name;
     int ecStopsAfterCommandWrites;
-    bool fileIsAFolder;
+    bool nameTaken;                             // the run's backup name is the earlier backup's
+    std::optional<os::FileWriteStep> fault;     // a step of the file write fails
     const wchar_t* shown;
     bool flashModeLeft;  // nothing more is sent to an EC that stopped answering
   };
   const Case cases[] = {
-      {"file cannot be written", -1, true, BackupNotWrittenText, true},
-      {"EC stops answering during the read", 3000, false, EcTimeoutText, false},
+      {"name already taken", -1, true, std::nullopt, BackupNotWrittenText, true},
+      {"temporary file cannot be created", -1, false, os::FileWriteStep::Create, BackupNotWrittenText, true},
+      {"disk full", -1, false, os::FileWriteStep::Write, BackupNotWrittenText, true},
+      {"flush fails", -1, false, os::FileWriteStep::Flush, BackupNotWrittenText, true},
+      {"rename fails", -1, false, os::FileWriteStep::Rename, BackupNotWrittenText, true},
+      {"EC stops answering during the read", 3000, false, std::nullopt, EcTimeoutText, false},
   };
+  const std::vector<uint8_t> earlierBytes = SampleImage(BankSize, 9);
   for (const Case& c : cases) {
-    backup_ = folder_ / c.name / "Flash_backup.bin";
-    std::filesystem::create_directories(c.fileIsAFolder ? backup_ : backup_.parent_path());
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path folder = folder_ / c.name;
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path earlier = folder / "Flash_backup-20261214-210000.bin";
+    std::ofstream(earlier, std::ios::binary).write(reinterpret_cast<const char*>(earlierBytes.data()),
+                                                   static_cast<std::streamsize>(earlierBytes.size()));
+    backup_ = c.nameTaken ? earlier : folder / "Flash_backup-20261214-213000.bin";
+    os::ClearFileWriteFaults();
+    if (c.fault) os::SetFileWriteFault(backup_.filename().string(), *c.fault);
     sim::NotebookConfig config;
     config.faults.ecStopsAfterCommandWrites = c.ecStopsAfterCommandWrites;
     config.accessCostUs = 50;
     window_ = StatusLinesWindow{};
     BootWithOldFlash(config);
-    EXPECT_EQ(Run(), 0) << c.name;
+    EXPECT_EQ(Run(), 0);
     const auto shown = std::find(window_.lines.begin(), window_.lines.end(), c.shown);
-    EXPECT_NE(shown, window_.lines.end()) << c.name;
+    EXPECT_NE(shown, window_.lines.end());
     ExpectNothingErased(c.name);
-    EXPECT_EQ(Notebook().InFlashMode(), !c.flashModeLeft) << c.name;
-    EXPECT_EQ(std::filesystem::is_regular_file(backup_), false) << c.name << ": no partial copy is left";
+    EXPECT_EQ(Notebook().InFlashMode(), !c.flashModeLeft);
+    EXPECT_TRUE(Read(earlier) == earlierBytes) << "the earlier backup keeps its bytes";
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"Flash_backup-20261214-210000.bin"})
+        << "no partial or temporary copy is left";
+    EXPECT_EQ(gFlashRunRecord.backupFileName, backup_.filename().string());
     std::fclose(gFlashRun.ImageFile);
     gFlashRun.ImageFile = nullptr;
   }

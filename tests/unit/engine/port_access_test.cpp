@@ -1,8 +1,10 @@
 // Installing the carried port library into the system directory and opening it from
 // there, with the substitute library built from the simulator.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/port_access.h"
 #include "flasher/engine/port_library_image.h"
+#include "platform/os/file_write.h"
 #include "platform/os/process_exit.h"
 #include "platform/os/system_directory.h"
 #include "protocol/ec_channel.h"
@@ -39,6 +42,7 @@ class PortAccessTest : public ::testing::Test {
     unsetenv("KORRIN_SIM_MACHINE");
   }
   void TearDown() override {
+    os::ClearFileWriteFaults();
     ClosePortLibrary();
     unsetenv("KORRIN_SIM_MACHINE");
     fs::remove_all(dir_);
@@ -73,6 +77,63 @@ TEST_F(PortAccessTest, InstallReplacesWhateverLibraryIsThere) {
   InstallPortLibrary();
   EXPECT_EQ(PortLibraryPath(), (dir_ / "inpout32.dll").string());
   EXPECT_EQ(ReadFile(dir_ / "inpout32.dll"), ReadFile(KF_SIM_PORT_LIBRARY));
+}
+
+// The file in the system directory is rewritten only when it differs: one that already
+// holds the carried bytes keeps its inode and its modification time.
+TEST_F(PortAccessTest, InstallWritesTheLibraryOnlyWhenTheFileThereDiffers) {
+  CarryLibrary(KF_SIM_PORT_LIBRARY);
+  const fs::path installed = dir_ / "inpout32.dll";
+  const auto stamp = [&] {
+    struct stat s {};
+    EXPECT_EQ(::stat(installed.c_str(), &s), 0);
+    return std::make_pair(s.st_ino, fs::last_write_time(installed));
+  };
+  InstallPortLibrary();
+  const auto oldTime = fs::last_write_time(installed) - std::chrono::hours(24);
+  fs::last_write_time(installed, oldTime);
+  const auto same = stamp();
+  InstallPortLibrary();
+  EXPECT_EQ(stamp(), same) << "the same bytes are not written again";
+
+  std::vector<uint8_t> changed = ReadFile(KF_SIM_PORT_LIBRARY);
+  changed.back() ^= 0xFF;
+  std::ofstream(installed, std::ios::binary).write(reinterpret_cast<const char*>(changed.data()),
+                                                   static_cast<std::streamsize>(changed.size()));
+  fs::last_write_time(installed, oldTime);
+  const auto before = stamp();
+  InstallPortLibrary();
+  EXPECT_NE(stamp().second, before.second) << "a file that differs is written";
+  EXPECT_EQ(ReadFile(installed), ReadFile(KF_SIM_PORT_LIBRARY));
+  std::ofstream(installed, std::ios::binary) << "short";
+  InstallPortLibrary();
+  EXPECT_EQ(ReadFile(installed), ReadFile(KF_SIM_PORT_LIBRARY)) << "a shorter file differs too";
+}
+
+// A write that fails leaves the library that was there whole, and no temporary file.
+TEST_F(PortAccessTest, InstallThatFailsLeavesTheOldLibraryAndRaisesAnError) {
+  CarryLibrary(KF_SIM_PORT_LIBRARY);
+  struct Case {
+    os::FileWriteStep step;
+    const char* message;
+  };
+  for (const Case& c : {Case{os::FileWriteStep::Create, "Cannot create file"},
+                        Case{os::FileWriteStep::Write, "Cannot write file"},
+                        Case{os::FileWriteStep::Rename, "Cannot write file"}}) {
+    std::ofstream(dir_ / "inpout32.dll", std::ios::binary) << "an older library";
+    os::ClearFileWriteFaults();
+    os::SetFileWriteFault("inpout32.dll", c.step);
+    try {
+      InstallPortLibrary();
+      ADD_FAILURE() << c.message << ": no error raised";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(std::string(c.message) + " \"" + PortLibraryPath() + "\". ", 0), 0u)
+          << error.what();
+    }
+    std::ifstream in(dir_ / "inpout32.dll", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an older library") << c.message;
+    EXPECT_FALSE(fs::exists(dir_ / "inpout32.dll.tmp")) << c.message;
+  }
 }
 
 TEST_F(PortAccessTest, InstallIntoAMissingDirectoryRaisesAnErrorNamingTheFile) {

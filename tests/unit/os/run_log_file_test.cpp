@@ -1,0 +1,132 @@
+// KorrinFlash.log on disk: blocks started and continued, each part flushed; rotation in one
+// rename that replaces KorrinFlash.log.1, only when a new block starts, and no history
+// lost when that rename fails; a block that a run cut off left open is ended.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/os/file_write.h"
+#include "platform/os/program_files.h"
+#include "platform/os/run_log_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunLogFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / ("kf-runlog-" + std::to_string(getpid()) + "-" + test->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    os::SetProgramFolder(dir_);
+  }
+  void TearDown() override {
+    os::ClearFileWriteFaults();
+    os::SetProgramFolder({});
+    fs::remove_all(dir_);
+  }
+
+  std::string Read(const char* name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    if (!in) return "<missing>";
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void Write(const char* name, const std::string& bytes) const {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+
+  // An earlier block's worth of bytes, ended as a block is, of this size.
+  static std::string EndedLog(uint64_t size) { return std::string(size - 4, 'x') + "\r\n\r\n"; }
+
+  fs::path dir_;
+};
+
+const std::string kHead = "== KorrinFlash run ==\r\nTime: now\r\n";
+const std::string kBank0 = "Bank 0: erase done\r\n";
+const std::string kTail = "Result: PASS\r\n\r\n";
+
+TEST_F(RunLogFileTest, BlockWrittenInPartsIsOneBlock) {
+  EXPECT_TRUE(os::StartRunLogBlock(kHead));
+  EXPECT_EQ(Read(RunLogFileName), kHead) << "the head is on disk before the run goes on";
+  EXPECT_TRUE(os::ContinueRunLogBlock(kBank0));
+  EXPECT_EQ(Read(RunLogFileName), kHead + kBank0);
+  EXPECT_TRUE(os::ContinueRunLogBlock(kTail));
+  EXPECT_TRUE(os::StartRunLogBlock(kHead + kTail));
+  EXPECT_EQ(Read(RunLogFileName), kHead + kBank0 + kTail + kHead + kTail);
+}
+
+TEST_F(RunLogFileTest, PartThatCannotBeFlushedIsReported) {
+  os::SetFileWriteFault("*", os::FileWriteStep::Flush);
+  EXPECT_FALSE(os::StartRunLogBlock(kHead));
+  fs::remove(dir_ / "KorrinFlash.log");
+  fs::create_directory(dir_ / "KorrinFlash.log");
+  os::ClearFileWriteFaults();
+  EXPECT_FALSE(os::ContinueRunLogBlock(kBank0));
+}
+
+// The next block ends the block a run cut off left open, so the two stay apart.
+TEST_F(RunLogFileTest, BlockACutOffRunLeftOpenIsEndedByTheNext) {
+  struct Case {
+    const char* name;
+    std::string left;
+    std::string added;
+  };
+  const Case cases[] = {
+      {"cut after a line", kHead + kBank0, "\r\n"},
+      {"cut inside a line", kHead + "Bank 0: era", "\r\n\r\n"},
+      {"ended", kHead + kTail, ""},
+  };
+  for (const Case& c : cases) {
+    Write(RunLogFileName, c.left);
+    EXPECT_TRUE(os::StartRunLogBlock(kHead)) << c.name;
+    EXPECT_EQ(Read(RunLogFileName), c.left + c.added + kHead) << c.name;
+  }
+}
+
+TEST_F(RunLogFileTest, NewBlockRotatesOncePastOneMegabyteReplacingTheOlderFile) {
+  struct Case {
+    uint64_t size;
+    bool rotated;
+  };
+  for (const Case& c : {Case{RunLogRotateBytes, false}, Case{RunLogRotateBytes + 1, true}}) {
+    const std::string earlier = EndedLog(c.size);
+    Write(RunLogFileName, earlier);
+    Write(RunLogOldFileName, "older");
+    EXPECT_TRUE(os::StartRunLogBlock(kHead)) << c.size;
+    EXPECT_EQ(Read(RunLogOldFileName), c.rotated ? earlier : "older") << c.size;
+    EXPECT_EQ(Read(RunLogFileName), c.rotated ? kHead : earlier + kHead) << c.size;
+  }
+}
+
+// The old way (remove KorrinFlash.log.1, then rename) lost it when the rename failed.
+TEST_F(RunLogFileTest, RenameThatFailsKeepsTheOlderFileAndTheBlockGoesOnTheCurrentOne) {
+  const std::string earlier = EndedLog(RunLogRotateBytes + 1);
+  Write(RunLogFileName, earlier);
+  Write(RunLogOldFileName, "older");
+  os::SetFileWriteFault(RunLogOldFileName, os::FileWriteStep::Rename);
+  EXPECT_TRUE(os::StartRunLogBlock(kHead));
+  EXPECT_EQ(Read(RunLogOldFileName), "older");
+  EXPECT_EQ(Read(RunLogFileName), earlier + kHead);
+}
+
+// A block that grows past the limit stays in one file: only the next block rotates.
+TEST_F(RunLogFileTest, BlockIsNeverSplitAcrossTheTwoFiles) {
+  const std::string earlier = EndedLog(RunLogRotateBytes - 10);
+  Write(RunLogFileName, earlier);
+  EXPECT_TRUE(os::StartRunLogBlock(kHead));
+  for (int bank = 0; bank < 3; ++bank) EXPECT_TRUE(os::ContinueRunLogBlock(kBank0));
+  EXPECT_TRUE(os::ContinueRunLogBlock(kTail));
+  EXPECT_EQ(Read(RunLogOldFileName), "<missing>");
+  const std::string whole = earlier + kHead + kBank0 + kBank0 + kBank0 + kTail;
+  EXPECT_EQ(Read(RunLogFileName), whole);
+  EXPECT_TRUE(os::StartRunLogBlock(kHead));
+  EXPECT_EQ(Read(RunLogOldFileName), whole);
+  EXPECT_EQ(Read(RunLogFileName), kHead);
+}
+
+}  // namespace
