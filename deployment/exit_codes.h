@@ -44,7 +44,7 @@ struct ExitCodeRow {
   const char* meaning;
 };
 
-// The table the README's Deploying section shows, one row per code.
+// The table the deploying guide (docs/deploying.md) shows, one row per code.
 constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeDone, "both", "verified update (unattended); settings written and flasher started, or Exit"},
     {ExitCodeFlashFailed, "KorrinFlash", "flash failed, or the port I/O library is not usable"},

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "deployment/exit_codes.h"
+#include "deployment/one_flasher.h"
 #include "launcher/kit_paths.h"
 #include "launcher/launch_program.h"
 #include "launcher/select_image.h"
 #include "launcher/update_steps.h"
 #include "platform/os/program_files.h"
 #include "platform/os/run_log_file.h"
+#include "platform/os/single_instance.h"
 #include "platform/os/system_error_boxes.h"
 
 namespace {
@@ -18,13 +20,21 @@ namespace {
 struct Outcome {
   std::string text;
   int exitCode;
+  // The run log is the running flasher's to write while another flasher runs.
+  bool logged = true;
 };
 
 Outcome Refused(const Refusal& refusal) { return {refusal.text, refusal.exitCode}; }
 
 Outcome Update() {
   if (const std::optional<Refusal> refusal = IdentifyUpdate()) return Refused(*refusal);
-  if (const std::optional<Refusal> refusal = RecordImageName()) return Refused(*refusal);
+  {
+    // A running flasher writes uiset.ini back when it ends: ours would be lost, or its
+    // values would land in ours. The guard is given up again for the flasher we start.
+    os::SingleInstance guard(FlasherGuardName);
+    if (!guard.Taken()) return {AnotherFlasherRunningText, ExitCodeAnotherFlasherRunning, false};
+    if (const std::optional<Refusal> refusal = RecordImageName()) return Refused(*refusal);
+  }
   const std::string flasher = std::string(FlasherFileName) + " " + UnattendedFlasherParameters;
   const ProgramRun run = RunProgramToEnd(FlasherPath(KitDirectory), UnattendedFlasherParameters);
   if (!run.ended) {
@@ -49,7 +59,7 @@ int RunSilently() {
   block.Line("Image", *image != '\0' ? std::string(image) + ".Bin" : "none chosen");
   block.Line("Result", outcome.text);
   block.Line("Exit code", std::to_string(outcome.exitCode));
-  os::StartRunLogBlock(block.Text());
+  if (outcome.logged) os::StartRunLogBlock(block.Text());
   std::printf("Quillon: %s; exit code %d\n", outcome.text.c_str(), outcome.exitCode);
   std::fflush(stdout);
   return outcome.exitCode;

@@ -28,12 +28,25 @@ void ShowOpaqueWithTaskbarButton(TForm1& window) {
   forms::App().SetWindowExStyle(forms::kExStyleAppWindow);
 }
 
+// The silent automatic flash without the power warning, whatever the settings say; they
+// are saved as they were read.
+void StartUnattendedRun(TForm1& window) {
+  forms::App().SetWindowExStyle(forms::kExStyleToolWindow);
+  forms::App().HideWindow();
+  window.SetVisible(false);
+  window.Btn_ClsWinClick(&window);
+  os::OrderlyExit(RunUnattendedFlash(window));
+}
+
 }  // namespace
 
 void TForm1::FormCreate(forms::Control*) {
   startedAtCreation_ = StartRunLog(RunMode::VersionOnly);
   if (UnattendedRequested()) {
     BeginUnattendedRun();
+    // Started from the message loop, not from an activation: a program started hidden or
+    // minimised by a deployment tool is never activated.
+    forms::App().QueueEvent([this] { StartUnattendedRun(*this); });
     LoadSettingsOrEndUnattendedRun(*this);
   } else {
     LoadSettings(*this);
@@ -50,23 +63,21 @@ void TForm1::FormActivate(forms::Control*) {
   // our own message boxes must not warn again or start a second run.
   if (activationDone_) return;
   activationDone_ = true;
+  // An unattended run starts from the message loop (StartUnattendedRun).
+  if (gUnattendedRun.active) return;
 
-  // An unattended run is the silent automatic flash without the warning, whatever the
-  // settings say; they are saved as they were read.
-  const bool unattended = gUnattendedRun.active;
   forms::App().SetWindowExStyle(forms::kExStyleToolWindow);
-  if (UiSettings.WarringShow && !unattended) {
+  if (UiSettings.WarringShow) {
     forms::ShowMessage(kPowerWarningText, kPowerWarningCaption, forms::MessageIcon::Warning);
   }
-  if (UiSettings.AutoFlash || unattended) {
-    if (UiSettings.SilentRun || unattended) {
+  if (UiSettings.AutoFlash) {
+    if (UiSettings.SilentRun) {
       forms::App().HideWindow();
       SetVisible(false);
     } else {
       ShowOpaqueWithTaskbarButton(*this);
     }
     Btn_ClsWinClick(this);
-    if (unattended) os::OrderlyExit(RunUnattendedFlash(*this));
     os::OrderlyExit(AutoFlashRun(*this) ? ExitCodeDone : ExitCodeFlashFailed);
   }
   ShowOpaqueWithTaskbarButton(*this);

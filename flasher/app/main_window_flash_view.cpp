@@ -4,7 +4,7 @@
 #include "flasher/app/backup_switch.h"
 #include "flasher/app/ec_version_reader.h"
 #include "flasher/engine/flash_procedure.h"
-#include "platform/os/clock.h"
+#include "platform/os/while_waiting.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ class MainWindowFlashView : public FlashRunWindow {
   void RepaintWindow() override { window_.Repaint(); }
   void ShowChecksum(const std::wstring& text) override { window_.Lbl_CheckSUM->SetCaption(text); }
   void ShowEcVersion() override { ::ShowEcVersion(window_); }
-  void Pause(uint32_t ms) override { os::SleepMs(ms); }
+  void Pause(uint32_t ms) override { os::PauseAnswering(ms); }
 
  private:
   TForm1& window_;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "flasher/app/narrow_text.h"
+#include "flasher/app/text_mode.h"
 #include "platform/os/file_write.h"
 
 namespace {
@@ -11,8 +12,9 @@ namespace {
 constexpr const char* kFlashLogName = "Flash_log.txt";
 constexpr size_t kVersionFileBytes = 10;
 
-// Text files end their lines with CR LF on every platform.
-bool WriteLine(const char* fileName, const std::string& line) { return os::ReplaceFileContents(fileName, line + "\r\n"); }
+bool WriteLine(const char* fileName, const std::string& line) {
+  return os::ReplaceFileContents(fileName, TextModeBytes(line + "\n"));
+}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "flasher/app/Unit1.h"
 #include "flasher/app/narrow_text.h"
+#include "flasher/app/text_mode.h"
 #include "platform/forms/ansi_text.h"
 #include "platform/forms/application.h"
 #include "platform/forms/int_conversion.h"
@@ -140,21 +141,21 @@ bool SaveSettings(const TForm1& window) {
   const auto hex = [](int32_t v) { return Format("0x%X", static_cast<unsigned>(static_cast<uint32_t>(v))); };
   const auto decimal = [](int32_t v) { return Format("%d", static_cast<int>(v)); };
   const auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
-  const std::string text = "[Info]\r\n"
-                           "ACPI PORT=" + hex(s.AcpiPort) + "\r\n"
-                           "FW VERSION SHOW=" + decimal(s.FwVersionShow) + "\r\n"
-                           "HEX DISPLAY=" + decimal(s.HexDisplay) + "\r\n"
-                           "Read Method=" + flag(s.ReadMethod) + "\r\n"
-                           "IO=" + flag(s.Io) + "\r\n"
-                           "BRAM BANK=" + flag(s.BramBank) + "\r\n"
-                           "Read BYTES=" + decimal(s.ReadBytes) + "\r\n"
-                           "BRAM Start index=" + hex(s.BramStartIndex) + "\r\n"
-                           "FlashEnd CMD=" + hex(s.FlashEndCmd) + "\r\n"
-                           "AutoFlash=" + flag(s.AutoFlash) + "\r\n"
-                           "Warring Show=" + flag(s.WarringShow) + "\r\n"
-                           "SilentRun=" + flag(s.SilentRun) + "\r\n"
-                           "BinName=" + binName + "\r\nEND";
+  const std::string text = "[Info]\n"
+                           "ACPI PORT=" + hex(s.AcpiPort) + "\n"
+                           "FW VERSION SHOW=" + decimal(s.FwVersionShow) + "\n"
+                           "HEX DISPLAY=" + decimal(s.HexDisplay) + "\n"
+                           "Read Method=" + flag(s.ReadMethod) + "\n"
+                           "IO=" + flag(s.Io) + "\n"
+                           "BRAM BANK=" + flag(s.BramBank) + "\n"
+                           "Read BYTES=" + decimal(s.ReadBytes) + "\n"
+                           "BRAM Start index=" + hex(s.BramStartIndex) + "\n"
+                           "FlashEnd CMD=" + hex(s.FlashEndCmd) + "\n"
+                           "AutoFlash=" + flag(s.AutoFlash) + "\n"
+                           "Warring Show=" + flag(s.WarringShow) + "\n"
+                           "SilentRun=" + flag(s.SilentRun) + "\n"
+                           "BinName=" + binName + "\nEND";
   // Through a temporary file renamed over the old one: a write that fails leaves the
   // user's file as it was.
-  return os::ReplaceFileContents(kFileName, text);
+  return os::ReplaceFileContents(kFileName, TextModeBytes(text));
 }

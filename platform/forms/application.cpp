@@ -5,6 +5,7 @@
 #include "platform/forms/ansi_text.h"
 #include "platform/forms/backend.h"
 #include "platform/os/process_exit.h"
+#include "platform/os/while_waiting.h"
 
 namespace forms {
 
@@ -15,7 +16,10 @@ Backend& CurrentBackend() {
   return *gForms.backend;
 }
 
-void UseBackend(Backend* backend) { gForms.backend = backend; }
+void UseBackend(Backend* backend) {
+  gForms.backend = backend;
+  os::SetWaitHandler([] { App().AnswerWhileWaiting(); });
+}
 
 std::wstring Application::Title() const { return titleSet_ ? title_ : CurrentBackend().ProgramName(); }
 
@@ -48,6 +52,37 @@ void Application::PostQuit(int code) {
   quitRequested_ = true;
   quitCode_ = code;
   CurrentBackend().PostQuit(code);
+}
+
+bool Application::CloseMainForm() {
+  if (answeringWhileWaiting_) return false;
+  Terminate();
+  return true;
+}
+
+void Application::QueueEvent(std::function<void()> handler) {
+  queuedEvents_.push_back(std::move(handler));
+  CurrentBackend().EventQueued();
+}
+
+void Application::RunQueuedEvents() {
+  while (!queuedEvents_.empty()) {
+    const std::function<void()> handler = std::move(queuedEvents_.front());
+    queuedEvents_.pop_front();
+    DispatchEvent(handler);
+  }
+}
+
+void Application::AnswerWhileWaiting() {
+  if (answeringWhileWaiting_ || !gForms.backend) return;
+  answeringWhileWaiting_ = true;
+  try {
+    gForms.backend->AnswerSentMessages();
+  } catch (...) {
+    answeringWhileWaiting_ = false;
+    throw;
+  }
+  answeringWhileWaiting_ = false;
 }
 
 void Application::SetWindowExStyle(uint32_t exStyle) {

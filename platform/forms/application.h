@@ -3,6 +3,7 @@
 // loop and the quit request. Event handlers run through DispatchEvent, so that an Error
 // they raise ends the handler and shows in the error box, as the message loop does.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,20 @@ class Application {
   int QuitCode() const { return quitCode_; }
   // The main form was closed.
   void Terminate() { PostQuit(0); }
+  // A close of the main form from outside (its title bar, WM_CLOSE): ends the message loop
+  // unless refused; false when refused.
+  bool CloseMainForm();
+
+  // Runs the handler from the message loop once it runs, after what already waits there:
+  // a start that needs no activation of the window (a hidden window never gets one).
+  void QueueEvent(std::function<void()> handler);
+  void RunQueuedEvents();
+
+  // The handler of os::WhileWaiting: the window answers what the system and other
+  // programs send it while a long operation waits. Nothing answered then starts anything:
+  // clicks are ignored, the close and the end of the session are refused.
+  void AnswerWhileWaiting();
+  bool AnsweringWhileWaiting() const { return answeringWhileWaiting_; }
 
   uint32_t WindowExStyle() const { return exStyle_; }
   void SetWindowExStyle(uint32_t exStyle);
@@ -69,6 +84,8 @@ class Application {
   int quitCode_ = 0;
   uint32_t exStyle_ = 0;
   bool windowVisible_ = true;
+  std::deque<std::function<void()>> queuedEvents_;
+  bool answeringWhileWaiting_ = false;
 };
 
 // The form layer's process-wide state, in one place so that a test resets it in one line.

@@ -30,6 +30,11 @@ class Backend : public DialogHost {
   // Processes user input until the application's quit request.
   virtual void RunMessageLoop(Application& application) = 0;
   virtual void PostQuit(int code) = 0;
+  // The application queued an event for its message loop (Application::QueueEvent).
+  virtual void EventQueued() = 0;
+  // During a long operation: answers only what was sent to the program's windows and
+  // repaints them; input stays queued for the message loop.
+  virtual void AnswerSentMessages() = 0;
 };
 
 // The backend in use; the program (or a test) installs one before it makes a form.

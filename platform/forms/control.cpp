@@ -57,7 +57,9 @@ bool Control::UserClick() { return UserAction(&Control::Clicked); }
 bool Control::UserDoubleClick() { return UserAction(&Control::DoubleClicked); }
 
 bool Control::UserAction(void (Control::*meaning)()) {
-  if (!enabled_) return false;
+  // A click that reaches a window while a long operation waits was sent by another
+  // program: it must never start a second operation inside the first.
+  if (!enabled_ || App().AnsweringWhileWaiting()) return false;
   App().DispatchEvent([this, meaning] { (this->*meaning)(); });
   return true;
 }

@@ -86,6 +86,12 @@ void HeadlessBackend::Type(Edit& edit, const std::wstring& text) {
 
 void HeadlessBackend::SelectPage(PageControl& pages, int index) { pages.SetActivePage(pages.Page(index)); }
 
+bool HeadlessBackend::Close() { return App().CloseMainForm(); }
+
+void HeadlessBackend::AnswerSentMessages() {
+  if (onAnswerWhileWaiting) onAnswerWhileWaiting();
+}
+
 void HeadlessBackend::MakeWindows(Form& form) { form.SetFrameSize(kFrameWidth, kFrameHeight); }
 
 void HeadlessBackend::ReleaseWindows(Form&) {}
@@ -165,6 +171,7 @@ void HeadlessBackend::ApplicationExStyleChanged(uint32_t exStyle) {
 void HeadlessBackend::ApplicationWindowHidden() { Add(Entry(What::AppHidden, "")); }
 
 void HeadlessBackend::RunMessageLoop(Application& application) {
+  application.RunQueuedEvents();
   while (!application.QuitRequested() && !userActions_.empty()) {
     auto action = std::move(userActions_.front());
     userActions_.pop_front();

@@ -54,6 +54,9 @@ class HeadlessBackend : public Backend {
   // Called when a modal box or dialog is shown, after it was recorded (a test looks at
   // the window as it is while the box is open).
   std::function<void(const RecordEntry&)> onModal;
+  // Called each time the window answers while a long operation waits: a test plays there
+  // the system or another program sending the window a message.
+  std::function<void()> onAnswerWhileWaiting;
 
   // The next open-file dialogs: a path is chosen, nullopt cancels. With no answer left
   // the dialog is cancelled.
@@ -65,8 +68,10 @@ class HeadlessBackend : public Backend {
   bool DoubleClick(Control& control);
   void Type(Edit& edit, const std::wstring& text);
   void SelectPage(PageControl& pages, int index);
-  // What the user does while Application::Run's message loop runs; after the last one
-  // the user closes the main form.
+  // The title bar's close, or WM_CLOSE from another program; false when refused.
+  bool Close();
+  // What the user does while Application::Run's message loop runs, after the events the
+  // application queued; after the last one the user closes the main form.
   void QueueUserAction(std::function<void()> action) { userActions_.push_back(std::move(action)); }
 
   void MakeWindows(Form& form) override;
@@ -80,6 +85,8 @@ class HeadlessBackend : public Backend {
   void ApplicationWindowHidden() override;
   void RunMessageLoop(Application& application) override;
   void PostQuit(int) override {}
+  void EventQueued() override {}
+  void AnswerSentMessages() override;
 
   void ShowMessageBox(const std::wstring& text, const std::wstring& caption, MessageIcon icon) override;
   void ShowErrorBox(const std::wstring& text, const std::wstring& caption) override;

@@ -34,4 +34,20 @@ void Win32Backend::RunMessageLoop(Application& application) {
 
 void Win32Backend::PostQuit(int code) { PostQuitMessage(code); }
 
+void Win32Backend::EventQueued() {
+  if (Form* main = App().MainForm()) PostMessageW(WindowOf(*main), kRunQueuedEvents, 0, 0);
+}
+
+void Win32Backend::AnswerSentMessages() {
+  MSG message;
+  // Messages sent to this thread are handled inside PeekMessage itself; nothing is removed.
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  // Dispatching a paint message validates its window; the bound only guards against one
+  // that never does.
+  for (int i = 0; i < kPaintsPerAnswer && PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT);
+       ++i) {
+    DispatchMessageW(&message);
+  }
+}
+
 }  // namespace forms

@@ -57,6 +57,24 @@ std::vector<Control*> CreationOrder(const Control& parent) {
   return order;
 }
 
+// The show command of the program's start-up information when it keeps the program out of
+// sight (hidden or minimised), or -1: any other shows the windows as usual.
+int OutOfSightStartCommand() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  GetStartupInfoW(&startup);
+  if (!(startup.dwFlags & STARTF_USESHOWWINDOW)) return -1;
+  switch (startup.wShowWindow) {
+    case SW_HIDE:
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+      return startup.wShowWindow;
+    default:
+      return -1;
+  }
+}
+
 }  // namespace
 
 Win32Backend::Win32Backend(HINSTANCE instance) : instance_(instance) {
@@ -267,9 +285,16 @@ void Win32Backend::Changed(Control& control, Change what) {
       break;
     case Change::Visible:
       // The application window, which carries the taskbar button, shows with the first form.
+      // Started hidden or minimised (by a deployment tool), both stay so: a hidden window,
+      // or one minimised without activation, is never activated.
       if (control.Kind() == ControlKind::Form && control.Visible() && !appWindowShown_) {
-        ShowWindow(appWindow_, SW_SHOWNOACTIVATE);
+        const int startCommand = OutOfSightStartCommand();
+        ShowWindow(appWindow_, startCommand < 0 ? SW_SHOWNOACTIVATE : startCommand);
         appWindowShown_ = true;
+        if (startCommand >= 0) {
+          ShowWindow(window, startCommand);
+          break;
+        }
       }
       if (control.Kind() != ControlKind::TabSheet) ShowWindow(window, control.Visible() ? SW_SHOW : SW_HIDE);
       break;

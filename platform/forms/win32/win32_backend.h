@@ -13,6 +13,11 @@
 
 namespace forms {
 
+// Posted to the main form when the application queues an event for the message loop.
+constexpr UINT kRunQueuedEvents = WM_APP + 1;
+// The most paint messages one answer during a long operation dispatches.
+constexpr int kPaintsPerAnswer = 64;
+
 class Win32Backend : public Backend {
  public:
   explicit Win32Backend(HINSTANCE instance);
@@ -33,6 +38,8 @@ class Win32Backend : public Backend {
   void ApplicationWindowHidden() override;
   void RunMessageLoop(Application& application) override;
   void PostQuit(int code) override;
+  void EventQueued() override;
+  void AnswerSentMessages() override;
 
   void ShowMessageBox(const std::wstring& text, const std::wstring& caption, MessageIcon icon) override;
   void ShowErrorBox(const std::wstring& text, const std::wstring& caption) override;

@@ -42,6 +42,8 @@ LRESULT Win32Backend::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
       if (lParam) OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
     case WM_NOTIFY: {
+      // Sent by another program while a long operation waits: it changes nothing.
+      if (App().AnsweringWhileWaiting()) return 0;
       const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
       auto found = controls_.find(notice->hwndFrom);
       if (notice->code == static_cast<UINT>(TCN_SELCHANGE) && found != controls_.end()) {
@@ -69,14 +71,20 @@ LRESULT Win32Backend::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
       break;
     case WM_CLOSE:
       if (control && control == App().MainForm()) {
-        App().Terminate();
+        App().CloseMainForm();
         return 0;
       }
       break;
-    case WM_QUERYENDSESSION:
-      // No log-off or shutdown while a run holds the machine up.
-      if (os::SystemHeldUp()) return FALSE;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE && App().AnsweringWhileWaiting()) return 0;
       break;
+    case WM_QUERYENDSESSION:
+      // No log-off or shutdown while a run holds the machine up or a long operation waits.
+      if (os::SystemHeldUp() || App().AnsweringWhileWaiting()) return FALSE;
+      break;
+    case kRunQueuedEvents:
+      App().RunQueuedEvents();
+      return 0;
     default:
       break;
   }

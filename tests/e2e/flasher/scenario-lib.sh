@@ -141,3 +141,42 @@ check_flash_left_protected() {
   difference=$(simulated_banks_changed_within "$kit_dir/$1" "$notebook_dir/state.txt") ||
     fail "a bank past $1 changed: $difference"
 }
+
+# start_flasher: runs KorrinFlash.exe in the kit copy in the background, as run_flasher
+# does, while the scenario does other things; wait_for_flasher then sets flasher_exit.
+start_flasher() {
+  cp "$kit_dir/uiset.ini" "$scenario_dir/uiset-loaded.ini"
+  rm -f "$flasher_ended"
+  (
+    rc=0
+    cd "$kit_dir" && wine_run "$prefix" 120 KorrinFlash.exe "${flasher_arguments[@]}" \
+      >"$scenario_dir/stdout.txt" 2>"$scenario_dir/stderr.txt" || rc=$?
+    : >"$flasher_ended"
+    exit "$rc"
+  ) &
+  flasher_pid=$!
+  : >"$scenario_dir/transcript.txt"
+}
+
+wait_for_flasher() {
+  flasher_exit=0
+  wait "$flasher_pid" || flasher_exit=$?
+  wine_wait_server "$prefix"
+}
+
+# drive STEP...: the driver beside what runs, its records added to the transcript.
+drive() {
+  local rc=0
+  (cd "$scenario_dir" && wine_run "$prefix" 100 "$driver" "$@" >>"$scenario_dir/transcript.txt") || rc=$?
+  [ "$rc" = 0 ] || fail "the driver ended with $rc at: $*"
+}
+
+# start_slow_visible_flash: the automatic flash with its window, on a chip whose busy times
+# are four times the datasheet's, so that it lasts many seconds; returns once it erases.
+start_slow_visible_flash() {
+  set_machine chip generic-jedec
+  set_machine slow-flash 1
+  set_setting SilentRun 0
+  start_flasher
+  drive timeout 60 process KorrinFlash.exe window TForm1 '*' wait-text 'right-of:Status :' 'Start Block....'
+}

@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -40,7 +42,7 @@ void AppTest::SetUp() {
   previousDirectory_ = std::filesystem::current_path();
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   directory_ = std::filesystem::temp_directory_path() /
-               ("kf-app-" + std::string(test->test_suite_name()) + "-" + test->name());
+               ("kf-app-" + std::to_string(getpid()) + "-" + std::string(test->test_suite_name()) + "-" + test->name());
   std::filesystem::remove_all(directory_);
   std::filesystem::create_directories(directory_);
   std::filesystem::current_path(directory_);

@@ -39,8 +39,9 @@ TEST_F(EcVersionFileTest, EcThatStopsAnsweringLeavesTheLastVersionReadBeforeIt) 
   }
 }
 
-// A BRAM byte of 0 is a NUL in the version text: the file holds the text up to it.
-TEST_F(EcVersionFileTest, BramVersionWithAZeroByteIsWrittenUpToIt) {
+// A BRAM byte of 0 is a NUL in the version text: the file holds the text up to it. A byte
+// 0x0A is a line feed, which the text-mode write turns into carriage return and line feed.
+TEST_F(EcVersionFileTest, BramVersionWithAZeroOrLineFeedByteIsWrittenAsTextModeWritesIt) {
   struct Case {
     std::vector<uint8_t> bytes;
     int32_t readBytes;
@@ -51,6 +52,7 @@ TEST_F(EcVersionFileTest, BramVersionWithAZeroByteIsWrittenUpToIt) {
       {{0x56, 0x31, 0x00, 0x30, 0x37}, 1, 0, "V 1 \r\n"},
       {{0x03, 0x00}, 0, 1, "3\r\n"},
       {{0x03, 0x00}, 0, 0, "3.0\r\n"},
+      {{0x56, 0x0A, 0x31, 0x00}, 1, 0, "V \r\n 1 \r\n"},
   };
   for (const Case& c : cases) {
     NewWindow();

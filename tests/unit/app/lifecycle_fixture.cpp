@@ -39,7 +39,7 @@ void LifecycleTest::TearDown() {
   AppTest::TearDown();
 }
 
-int LifecycleTest::Start(bool activate) {
+int LifecycleTest::Start(Shown shown) {
   forms::gForms = forms::FormsGlobals{};
   gSettingsFile = SettingsFileState{};
   gUnattendedRun = UnattendedRunState{};
@@ -50,10 +50,11 @@ int LifecycleTest::Start(bool activate) {
   try {
     forms::App().CreateForm(&Form1);
     forms::App().SetTitle(L"Korrin");
-    if (activate) {
+    if (shown == Shown::Activated) {
       Form1->SetVisible(true);
       Form1->Activated();
     }
+    if (shown != Shown::LoopEndedFirst) forms::App().RunQueuedEvents();
   } catch (const os::ExitRequested& exit) {
     exitCode = exit.exitCode;
   }

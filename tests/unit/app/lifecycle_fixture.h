@@ -20,16 +20,21 @@ class LifecycleTest : public AppTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Creates the window as the program does and shows it once; returns the exit code the
-  // process ended with, or -1 when it went on running. Standard output goes to `console`.
-  int StartAndActivate() { return Start(true); }
+  // Creates the window as the program does, shows it once and runs what the program queued
+  // for its message loop; returns the exit code the process ended with, or -1 when it went
+  // on running. Standard output goes to `console`.
+  int StartAndActivate() { return Start(Shown::Activated); }
+  // The same for a program started hidden: its message loop runs, but the window is never
+  // shown or activated.
+  int StartHidden() { return Start(Shown::Never); }
   // The same up to the window's creation: the message loop ends before it was shown.
-  int StartWithoutActivation() { return Start(false); }
+  int StartWithoutActivation() { return Start(Shown::LoopEndedFirst); }
 
   std::vector<forms::RecordEntry> Boxes() const { return backend.Entries(forms::RecordEntry::What::MessageBox); }
 
   std::string console;
 
  private:
-  int Start(bool activate);
+  enum class Shown { Activated, Never, LoopEndedFirst };
+  int Start(Shown shown);
 };

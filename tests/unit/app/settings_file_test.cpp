@@ -154,6 +154,12 @@ TEST_F(SettingsFileTest, TheValueIsTheTextAfterTheLastEqualsSignUpToTheCarriageR
   EXPECT_EQ(form().UiSettings.BinName, L"b c");
 }
 
+// A line is read up to its line feed and the value up to the carriage return, so a bare
+// line feed ends up inside the value; written back in text mode, it gets its carriage return.
+TEST_F(SettingsFileTest, ALineFeedInsideAValueIsWrittenBackAsTextModeWritesIt) {
+  EXPECT_EQ(LoadAndSave(Ini().Set(14, "BinName=R3\n41").Bytes()), Ini().Set(14, "BinName=R3\r\n").Bytes());
+}
+
 TEST_F(SettingsFileTest, ABinNameKeepsUpTo41Characters) {
   const std::string name41(41, 'n');
   EXPECT_EQ(LoadAndSave(Ini().Set(14, "BinName=" + name41).Bytes()), Ini().Set(14, "BinName=" + name41).Bytes());

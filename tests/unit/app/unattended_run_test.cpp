@@ -66,6 +66,19 @@ TEST_F(UnattendedRunTest, VerifiedFlashEndsWithZeroWhateverTheSettingsSayAndSave
                   "Exit code: 0"});
 }
 
+// A deployment tool may start the program hidden or minimised without activation: the
+// window is then never activated, and the run must not wait for it.
+TEST_F(UnattendedRunTest, RunStartsWithoutTheWindowEverBeingShown) {
+  WriteFile("uiset.ini", LifecycleSettings(0, false, true, false));
+  WriteFile("R341.Bin", kImage);
+  EXPECT_EQ(StartHidden(), 0);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(backend.Entries(forms::RecordEntry::What::Activated).empty());
+  EXPECT_EQ(ReadFile("flash.bin").substr(0, kImage.size()), kImage);
+  EXPECT_EQ(ReadFile("Flash_log.txt"), "PASS\r\n");
+  ExpectLogLines({"Mode: unattended", "Result: PASS", "Exit code: 0"});
+}
+
 TEST_F(UnattendedRunTest, FailedFlashEndsWithOneAndFail) {
   WriteFile("notebook.machine", std::string(kLifecycleMachine) + "stuck-bit-address=0x10\nstuck-bit-mask=0x01\n");
   WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));

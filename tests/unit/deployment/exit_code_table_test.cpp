@@ -1,4 +1,4 @@
-// The README's table of exit codes for deployment tools and ExitCodeTable hold the same
+// The deploying guide's table of exit codes for deployment tools and ExitCodeTable hold the same
 // rows, word for word: a code added, changed or dropped on one side shows here.
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 
 namespace {
 
-// The rows of the table under the README heading "### Exit codes for deployment tools".
-std::set<std::string> ReadmeRows() {
-  std::ifstream readme(KF_README_PATH);
-  EXPECT_TRUE(readme) << KF_README_PATH;
+// The rows of the table under the guide's heading "### Exit codes for deployment tools".
+std::set<std::string> GuideRows() {
+  std::ifstream guide(KF_DEPLOYING_GUIDE_PATH);
+  EXPECT_TRUE(guide) << KF_DEPLOYING_GUIDE_PATH;
   std::set<std::string> rows;
   bool inSection = false;
-  for (std::string line; std::getline(readme, line);) {
+  for (std::string line; std::getline(guide, line);) {
     if (line.rfind("### ", 0) == 0) inSection = line == "### Exit codes for deployment tools";
     if (inSection && line.size() > 2 && line.rfind("| ", 0) == 0 && std::isdigit(static_cast<unsigned char>(line[2]))) {
       rows.insert(line);
@@ -26,12 +26,12 @@ std::set<std::string> ReadmeRows() {
   return rows;
 }
 
-TEST(ExitCodeTableTest, ReadmeShowsExactlyTheRowsOfTheTable) {
+TEST(ExitCodeTableTest, DeployingGuideShowsExactlyTheRowsOfTheTable) {
   std::set<std::string> expected;
   for (const ExitCodeRow& row : ExitCodeTable) {
     expected.insert("| " + std::to_string(row.code) + " | " + row.program + " | " + row.meaning + " |");
   }
-  EXPECT_EQ(ReadmeRows(), expected);
+  EXPECT_EQ(GuideRows(), expected);
 }
 
 }  // namespace

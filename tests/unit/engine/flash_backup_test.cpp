@@ -3,6 +3,8 @@
 // ever replaces or removes another, and a failed one leaves no file of its own behind.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +31,7 @@ class FlashBackupTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() / (std::string("kf-backup-") + test->name());
+    folder_ = std::filesystem::temp_directory_path() / ("kf-backup-" + std::to_string(getpid()) + "-" + test->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     backup_ = folder_ / "Flash_backup-20261214-213000.bin";

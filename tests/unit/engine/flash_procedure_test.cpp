@@ -117,7 +117,7 @@ std::string Joined(const std::vector<std::string>& events) {
 // One file per test: ctest runs the tests side by side.
 std::string TestImagePath() {
   const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-  return (std::filesystem::temp_directory_path() / ("kf-" + test + ".bin")).string();
+  return (std::filesystem::temp_directory_path() / ("kf-" + std::to_string(getpid()) + "-" + test + ".bin")).string();
 }
 
 class FlashProcedureTest : public EngineTest {

@@ -2,6 +2,8 @@
 // or 4 GB is neither lost nor wrapped onto a small size.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +26,7 @@ TEST(ImageSizeTest, LengthsUpToSixteenMegabytesAreAcceptedAndNoneBeyond) {
       {(uint64_t{2} << 30) + (1 << 20), std::nullopt},
       {(uint64_t{4} << 30) + 100, std::nullopt},
   };
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "kf-sized-image.bin";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("kf-sized-image-" + std::to_string(getpid()) + ".bin");
   for (const Case& c : cases) {
     std::ofstream{path, std::ios::binary};
     std::filesystem::resize_file(path, c.length);  // sparse: costs no disk

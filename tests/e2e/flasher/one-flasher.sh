@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# One flasher at a time: while a visible automatic flash runs on a slow chip, a second
+# KorrinFlash.exe /unattended (no box), a second one without switches (our box, answered)
+# and Quillon.exe /silent each end with 22 and a line on standard output, and touch
+# nothing: no file of the kit and not the port library in the system directory changes.
+# Then the first one ends as if alone: PASS, the image in the flash, one whole block in
+# the run log, uiset.ini as it was read.
+# Usage: one-flasher.sh KIT DRIVER WORK ARTIFACTS NAME
+set -euo pipefail
+source "$(dirname "$0")/scenario-lib.sh"
+scenario_begin "$@"
+
+refusal="Another firmware update is running. Wait until it has ended."
+port_library="$prefix/drive_c/windows/system32/inpout32.dll"
+
+# Every file of the kit but the simulated notebook's, with its digest, and the time the
+# port library in the system directory was last written.
+kit_state() {
+  (cd "$kit_dir" && find . -path ./simulated-notebook -prune -o -type f -print0 | sort -z | xargs -0 sha256sum)
+  stat -c '%y' "$port_library"
+}
+
+# run_second NAME COMMAND...: a program started in the kit copy beside the first flasher;
+# sets second_exit, its standard output in $scenario_dir/NAME.txt.
+run_second() {
+  local name=$1
+  shift
+  second_exit=0
+  (cd "$kit_dir" && wine_run "$prefix" 60 "$@" >"$scenario_dir/$name.txt" 2>/dev/null) || second_exit=$?
+}
+
+check_second() {
+  local name=$1 code=$2 line=$3
+  [ "$second_exit" = "$code" ] || fail "$name: exit code $second_exit, expected $code"
+  cmp -s <(printf '%s\r\n' "$line") "$scenario_dir/$name.txt" ||
+    fail "$name: standard output '$(cat "$scenario_dir/$name.txt")', expected '$line'"
+}
+
+start_slow_visible_flash
+kit_state >"$scenario_dir/kit-before.txt"
+
+second_ended="$scenario_dir/second-ended"
+( run_second unattended KorrinFlash.exe /unattended; echo "$second_exit" >"$second_ended" ) &
+second_pid=$!
+drive timeout 30 process KorrinFlash.exe no-box "$(wine_windows_path "$second_ended")"
+wait "$second_pid"
+second_exit=$(cat "$second_ended")
+check_second unattended 22 "$refusal"
+
+rm "$second_ended"
+( run_second default KorrinFlash.exe; echo "$second_exit" >"$second_ended" ) &
+second_pid=$!
+drive timeout 30 process KorrinFlash.exe box 1
+wait "$second_pid"
+second_exit=$(cat "$second_ended")
+check_second default 22 "$refusal"
+expect_box Korrin "$refusal"
+
+run_second quillon Quillon.exe /silent
+check_second quillon 22 "Quillon: $refusal; exit code 22"
+
+[ ! -e "$flasher_ended" ] || fail "the first flasher ended before the others had run: nothing was shown"
+kit_state >"$scenario_dir/kit-after.txt"
+cmp -s "$scenario_dir/kit-before.txt" "$scenario_dir/kit-after.txt" ||
+  fail "the others changed the kit: $(diff "$scenario_dir/kit-before.txt" "$scenario_dir/kit-after.txt")"
+
+wait_for_flasher
+check_transcript
+check_exit_code 0
+check_file Flash_log.txt 'PASS\r\n'
+check_run_log "Mode: automatic visible" "Image: R341.Bin, .*" "Result: PASS" "Exit code: 0"
+if grep -q '^== Quillon run' "$kit_dir/KorrinFlash.log"; then
+  fail "Quillon wrote a block into the running flasher's log"
+fi
+check_settings_kept
+check_flash_holds R341.Bin
+check_machine_left_alone
+scenario_end
