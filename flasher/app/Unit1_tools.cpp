@@ -41,26 +41,45 @@ bool SizeRefused(const std::wstring& path) {
   return scope.OpenImage(NarrowText(path)) && !FlashableImageSize(gFlashRun.ImageFile);
 }
 
-// The byte sum of the flash's first bank, read with the keyboard off and shown; false
-// when the EC refused flash mode. When the EC stopped answering on the way, the sum holds
-// 0xFF bytes it never sent: the label keeps its text and the status line says why.
-bool ReadRomChecksum(TForm1& window) {
+// How the flash checksum went: whether the EC took flash mode, and the time-out, if any,
+// that cut the read short.
+struct RomChecksumOutcome {
+  bool entered = false;
+  RunTimeout timeout = RunTimeout::None;
+};
+
+// The byte sum of the flash's first bank, read with the keyboard off and shown. After a
+// time-out the sum holds bytes that the EC or a busy flash never gave: the label keeps its
+// text and the status line names the time-out.
+RomChecksumOutcome ReadRomChecksum(TForm1& window) {
   FlashRunScope scope;
   scope.TurnKeyboardOff();
   uint8_t answer = 0;
-  if (!EnterFlashMode(&answer)) return false;
+  if (!EnterFlashMode(&answer)) return {};
   gFlashRunRecord.flashModeEntered = true;
-  gEcChannel.ByteWaitTimedOut = false;
-  gSpiFlash.StatusPollTimedOut = false;
   SpiUnprotect();
   SpiReadChecksum(0, 0, 0);
   if (EcSendCommand(EcCmdRomChecksumEnd)) gFlashRunRecord.endCommandSent = EcCmdRomChecksumEnd;
-  if (gEcChannel.ByteWaitTimedOut) {
-    ReportStatus(EcTimeoutText);
+  if (RunTimedOut()) {
+    ReportStatus(TimeoutStatusText(gRunFailure.Timeout));
   } else {
     window.Lbl_ROM_check->SetCaption(Decimal(gFlashRun.RomChecksum));
   }
-  return true;
+  return {true, gRunFailure.Timeout};
+}
+
+// The run log's result for the flash checksum.
+const wchar_t* RomChecksumResult(const RomChecksumOutcome& outcome) {
+  if (!outcome.entered) return L"EC ACK Fail";
+  switch (outcome.timeout) {
+    case RunTimeout::None:
+      return L"sum read";
+    case RunTimeout::FlashStaysBusy:
+      return L"flash stays busy";
+    case RunTimeout::EcNotAnswering:
+      return L"EC not answering";
+  }
+  return L"sum read";
 }
 
 }  // namespace
@@ -124,7 +143,7 @@ void TForm1::Btn_get_checksun_BINClick(forms::Control*) {
   if (gFlashRun.Image.empty()) {
     gFlashRun.BinChecksum = kBlankBankSum;
   } else {
-    LoadAndSumBank(0);
+    LoadNextBank(0);
   }
   Lbl_BIN_check->SetCaption(Decimal(gFlashRun.BinChecksum));
 }
@@ -132,8 +151,8 @@ void TForm1::Btn_get_checksun_BINClick(forms::Control*) {
 void TForm1::Btn_get_checksun_ROMClick(forms::Control*) {
   gFlashRun.RomChecksum = 0;
   RunLogEntry log = StartRunLog(RunMode::RomTool);
-  const bool entered = ReadRomChecksum(*this);
-  log.result = !entered ? L"EC ACK Fail" : gEcChannel.ByteWaitTimedOut ? L"EC not answering" : L"sum read";
+  const RomChecksumOutcome outcome = ReadRomChecksum(*this);
+  log.result = RomChecksumResult(outcome);
   FinishRunLog(log);
-  if (!entered) forms::ShowMessage(L"EC ACK Fail !");
+  if (!outcome.entered) forms::ShowMessage(L"EC ACK Fail !");
 }

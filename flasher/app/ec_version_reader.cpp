@@ -5,8 +5,8 @@
 #include "flasher/app/Unit1.h"
 #include "flasher/app/super_io_config.h"
 #include "flasher/engine/ec_flash_channel.h"
-#include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/port_access.h"
+#include "flasher/engine/run_failure.h"
 #include "flasher/engine/timed_status_poll.h"
 #include "platform/forms/ansi_text.h"
 #include "platform/forms/message_box.h"
@@ -35,7 +35,11 @@ uint8_t ReadEcSpaceByte(uint8_t address) {
 
 std::wstring FormatBramVersion(int32_t first, int32_t count, bool hexadecimal) {
   int32_t bytes[5] = {};
-  for (int32_t k = 0; k < count && k < 5; ++k) bytes[k] = BramReadByte(first + k);
+  for (int32_t k = 0; k < count && k < 5; ++k) {
+    // Only the low 8 bits of the index reach the port: unsigned, a start near the top of
+    // the int range wraps there like any other.
+    bytes[k] = BramReadByte(static_cast<uint8_t>(static_cast<uint32_t>(first) + static_cast<uint32_t>(k)));
+  }
   if (count == 5) {
     std::wstring text = AnsiChar(bytes[0]);
     for (int k = 1; k < 5; ++k) text += L" " + AnsiChar(bytes[k]);
@@ -58,8 +62,8 @@ bool AcpiEcProbe() {
 }
 
 std::optional<std::wstring> ReadEcSpaceVersion(int32_t hexadecimal, uint8_t address, int32_t countSetting) {
-  // Each readout gets the channel afresh; an earlier time-out belongs to an earlier run.
-  gEcChannel.ByteWaitTimedOut = false;
+  // Each readout is a run scope of its own: an earlier time-out belongs to an earlier run.
+  const RunFailureScope failures;
   const unsigned b0 = ReadEcSpaceByte(address);
   std::wstring text;
   if (countSetting == 1) {
@@ -69,7 +73,7 @@ std::optional<std::wstring> ReadEcSpaceVersion(int32_t hexadecimal, uint8_t addr
     text = Format(hexadecimal != 0 ? "%u.%02X" : "%u.%u", b0, b1);
   }
   // An EC that stopped answering reads 0xFF: no version of it.
-  if (gEcChannel.ByteWaitTimedOut) return std::nullopt;
+  if (EcStoppedAnswering()) return std::nullopt;
   return text;
 }
 

@@ -1,6 +1,7 @@
 #include "flasher/engine/ec_flash_channel.h"
 
 #include "flasher/engine/port_access.h"
+#include "flasher/engine/run_failure.h"
 #include "flasher/engine/timed_status_poll.h"
 #include "protocol/ec_channel.h"
 
@@ -11,9 +12,9 @@ namespace {
 uint16_t Port(uint32_t variable) { return static_cast<uint16_t>(variable & 0xFFFF); }
 
 bool EcWaitStatus(uint8_t mask, BitState wanted) {
-  if (gEcChannel.ByteWaitTimedOut) return false;
+  if (EcStoppedAnswering()) return false;
   if (TimedStatusPoll(Port(gEcChannel.StatusPort), mask, wanted, EcByteWaitLimitMs)) return true;
-  gEcChannel.ByteWaitTimedOut = true;
+  RecordTimeout(RunTimeout::EcNotAnswering);
   return false;
 }
 

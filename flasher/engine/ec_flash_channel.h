@@ -13,9 +13,6 @@ struct EcChannelState {
   uint32_t StatusPort = DefaultStatusPort;
   uint32_t CommandPort = DefaultCommandPort;
   uint32_t DataPort = DefaultDataPort;
-  // Set when a byte-channel wait ran out: the EC stopped answering, and the channel
-  // sends and reads nothing more until the next run clears it.
-  bool ByteWaitTimedOut = false;
 };
 extern EcChannelState gEcChannel;
 
@@ -25,7 +22,9 @@ constexpr uint32_t EcByteWaitLimitMs = 1000;
 // The handshake's waits.
 constexpr uint32_t FlashModePollLimitMs = 300;
 
-// Byte channel. Each returns false (reading 0xFF) once the channel has timed out.
+// Byte channel. A wait that runs out records that the EC stopped answering (run_failure.h);
+// from then on, to the end of the run scope, each returns false (reading 0xFF) at once,
+// without port traffic.
 bool EcWaitOutputFull();
 bool EcWaitInputEmpty();
 bool EcSendCommand(uint8_t command);

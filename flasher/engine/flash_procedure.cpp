@@ -72,14 +72,14 @@ void LoadHalf(uint8_t* half, uint32_t offset, uint32_t wanted) {
   std::memset(half + copied, 0xFF, HalfSize - copied);
 }
 
-// Once the EC has accepted flash mode, the end command goes out exactly once, on every
-// way out, unless the EC no longer answers.
+// The one place a run's end command goes out: once the EC has accepted flash mode, exactly
+// once, on whichever way out comes first, unless the EC no longer answers.
 class FlashModeExit {
  public:
   explicit FlashModeExit(uint8_t command) : command_(command) {}
   void Arm() { armed_ = true; }
   void Send() {
-    if (!armed_ || sent_ || gEcChannel.ByteWaitTimedOut) return;
+    if (!armed_ || sent_ || EcStoppedAnswering()) return;
     sent_ = true;
     if (EcSendCommand(command_)) gFlashRunRecord.endCommandSent = command_;
   }
@@ -99,19 +99,17 @@ void ShowProgrammedShare(FlashRunWindow& window) {
 
 // The status line for a time-out, if one happened.
 bool ReportTimeout(FlashRunWindow& window) {
-  if (gEcChannel.ByteWaitTimedOut) {
-    Show(window, EcTimeoutText, kOwnNotice);
-  } else if (gSpiFlash.StatusPollTimedOut) {
-    Show(window, FlashBusyTimeoutText, kOwnNotice);
-  } else {
-    return false;
-  }
+  const wchar_t* text = TimeoutStatusText(gRunFailure.Timeout);
+  if (text == nullptr) return false;
+  Show(window, text, kOwnNotice);
   return true;
 }
 
-// One bank: true when it verified. Stops at the first step after a time-out.
-bool FlashBank(FlashRunWindow& window, uint8_t bank, FlashModeExit& exit) {
-  BankRecord& record = gFlashRunRecord.banks.emplace_back();
+enum class BankOutcome { Verified, NotBlank, NotVerified };
+
+// Unprotect, erase, blank check, program and verify, each step shown and recorded; stops at
+// the first check that fails. A time-out fails the next check.
+BankOutcome EraseProgramVerify(FlashRunWindow& window, uint8_t bank, BankRecord& record) {
   SpiUnprotect();
   Show(window, L"Start Block....", kStartBlock);
   SpiEraseBank(bank, 0, 0);
@@ -119,42 +117,41 @@ bool FlashBank(FlashRunWindow& window, uint8_t bank, FlashModeExit& exit) {
   Show(window, L"Check Block....", kCheckBlock);
   const bool blank = SpiBlankCheck(bank, 0, 0);
   record.blankCheck = CheckedStep(blank);
-  if (!blank) {
-    exit.Send();
-    if (ReportTimeout(window)) return false;
-    Show(window, L"Block Verify Fail!!", kBlockFailed);
-    ShowProgrammedShare(window);
-    SpiProtect();
-    return false;
-  }
+  if (!blank) return BankOutcome::NotBlank;
   Show(window, L"Start Programming....", kStartProgramming);
   SpiProgramBank(gSpiFlash.Chip.program, bank, 0, 0);
   record.program = FinishedStep();
   Show(window, L"Start Verify....", kStartVerify);
   const bool verified = SpiVerifyBank(bank, 0, 0);
   record.verify = CheckedStep(verified);
-  if (!verified) {
-    exit.Send();
-    if (ReportTimeout(window)) return false;
-  }
-  ShowProgrammedShare(window);
-  SpiProtect();
-  if (verified && SpiTimedOut()) {
-    exit.Send();
-    ReportTimeout(window);
-    return false;
-  }
-  return verified;
+  return verified ? BankOutcome::Verified : BankOutcome::NotVerified;
 }
 
-// Sums, counts and time-outs start from nothing; the image's size is the one taken at
-// the start.
+// One bank: true when it verified and was protected again without a time-out; the only way
+// on to the next bank. Every other way out ends flash mode first, then shows why: the
+// time-out when the run's record holds one (the end command's own included), else the
+// bank's failure.
+bool FlashBank(FlashRunWindow& window, uint8_t bank, FlashModeExit& exit) {
+  const BankOutcome outcome = EraseProgramVerify(window, bank, gFlashRunRecord.banks.emplace_back());
+  if (outcome == BankOutcome::Verified) {
+    ShowProgrammedShare(window);
+    SpiProtect();
+    if (!RunTimedOut()) return true;
+  }
+  exit.Send();
+  if (ReportTimeout(window)) return false;
+  if (outcome == BankOutcome::NotBlank) Show(window, L"Block Verify Fail!!", kBlockFailed);
+  ShowProgrammedShare(window);
+  SpiProtect();
+  return false;
+}
+
+// Sums and counts start from nothing (the run's FlashRunScope starts its failure record);
+// the image's size is the one taken at the start.
 void StartRunState(uint32_t imageSize) {
   gFlashRun.RomChecksum = 0;
   gFlashRun.BinChecksum = 0;
   gFlashRun.BanksLoaded = 0;
-  gEcChannel.ByteWaitTimedOut = false;
-  gSpiFlash.StatusPollTimedOut = false;
   gFlashRun.ImageSize = imageSize;
   gFlashRun.ImageSectorCount = SectorCount(imageSize);
   gFlashRun.ProgrammedBytes = 0;
@@ -216,7 +213,7 @@ RunOutcome FlashWholeImage(FlashRunWindow& window, FlashModeExit& exit,
   }
   if (bankCount > 0 && gFlashRunWatcher.beforeFirstErase) gFlashRunWatcher.beforeFirstErase();
   for (uint32_t bank = 0; bank < bankCount; ++bank) {
-    LoadAndSumBank(bank);
+    LoadNextBank(bank);
     window.RepaintWindow();
     if (bank == 1) {
       window.RepaintWindow();
@@ -238,7 +235,7 @@ uint8_t ShowRunFailed(FlashRunWindow& window) {
 
 }  // namespace
 
-void LoadAndSumBank(uint32_t bank) {
+void LoadNextBank(uint32_t bank) {
   const uint32_t offset = bank * BankSize;
   LoadHalf(gFlashRun.FlashImage[0].get(), offset, HalfSize);
   LoadHalf(gFlashRun.FlashImage[1].get(), offset + HalfSize, HalfSize);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "flasher/engine/run_failure.h"  // the time-out status texts
+
 // What a run shows on the main window; the window implements it.
 class FlashRunWindow {
  public:
@@ -28,14 +30,13 @@ class FlashRunWindow {
 constexpr const wchar_t* ImageTooLargeText = L"Bin file larger than 16MB, not flashed!!";
 constexpr const wchar_t* ImageReadFailedText = L"Can't read Bin file!!";
 constexpr const wchar_t* ImageLargerThanChipText = L"Bin file larger than the flash chip, not flashed!!";
-constexpr const wchar_t* EcTimeoutText = L"EC not answering (time-out)!!";
-constexpr const wchar_t* FlashBusyTimeoutText = L"Flash stays busy (time-out)!!";
 constexpr const wchar_t* BackupStatusText = L"Backup....";
 constexpr const wchar_t* BackupNotWrittenText = L"Can't write the backup, nothing erased!!";
 
-// Copies bank `bank` of the run's image copy into FlashImage, the part past the image's end
-// filled with 0xFF, counts the bank and adds its bytes to BinChecksum.
-void LoadAndSumBank(uint32_t bank);
+// Copies bank `bank`, the run's next, of the run's image copy into FlashImage, the part
+// past the image's end filled with 0xFF, counts the bank and adds its bytes to BinChecksum.
+// The caller names the bank: BanksLoaded is 8 bits and wraps to 0 after the 256th bank.
+void LoadNextBank(uint32_t bank);
 
 // Reads ImageFile (opened by the caller) whole into the run's copy, then flashes the copy;
 // 1 when every bank verified, else 0. With a backup file, the banks the run will erase are

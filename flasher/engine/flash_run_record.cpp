@@ -1,13 +1,13 @@
 #include "flasher/engine/flash_run_record.h"
 
-#include "flasher/engine/spi_flash_ops.h"
+#include "flasher/engine/run_failure.h"
 
 FlashRunRecord gFlashRunRecord;
 FlashRunWatcher gFlashRunWatcher;
 
-StepOutcome FinishedStep() { return SpiTimedOut() ? StepOutcome::TimedOut : StepOutcome::Done; }
+StepOutcome FinishedStep() { return RunTimedOut() ? StepOutcome::TimedOut : StepOutcome::Done; }
 
 StepOutcome CheckedStep(bool passed) {
-  if (SpiTimedOut()) return StepOutcome::TimedOut;
+  if (RunTimedOut()) return StepOutcome::TimedOut;
   return passed ? StepOutcome::Passed : StepOutcome::Failed;
 }

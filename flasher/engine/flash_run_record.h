@@ -30,7 +30,7 @@ struct FlashRunRecord {
 };
 extern FlashRunRecord gFlashRunRecord;
 
-// Done, or TimedOut when a channel or status-poll time-out happened since the run began.
+// Done, or TimedOut when the run's failure record holds a time-out.
 StepOutcome FinishedStep();
 // Passed or Failed, TimedOut taking precedence.
 StepOutcome CheckedStep(bool passed);

@@ -6,23 +6,24 @@
 
 #include "flasher/engine/spi_chip_class.h"
 
-struct SpiFlashState {
+// What identification learnt of the chip. Every operation reads it; only SpiIdentify writes
+// it, and always whole, so the class and the capacity belong to the bytes beside them.
+struct SpiFlashIdentity {
   uint8_t FlashId[4] = {};  // JEDEC: maker, memory type, capacity, next byte
-  uint8_t LegacySst = 0;    // written only by the legacy identification
+  uint8_t LegacySst = 0;    // set only by a legacy answer, kept by a JEDEC one
   uint8_t LegacyOther = 0;
-  // Chosen by each identification; the ROM checksum tool works without one, on the class
-  // of what FlashId and the flags hold then.
+  // The ROM checksum tool works without an identification, on the class of what FlashId
+  // and the flags hold then.
   SpiChipClass Chip = SpiChooseChipClass(FlashId, LegacySst, LegacyOther);
-  // The chip's size in bytes when the last identification gave one: a JEDEC answer whose
-  // third byte is a power-of-two capacity code. Nothing for the legacy answers and other codes.
+  // The chip's size in bytes when the JEDEC answer's third byte is a power-of-two capacity
+  // code. Nothing for the legacy answers and other codes.
   std::optional<uint64_t> CapacityBytes;
-  // Set when a status poll ran out: the flash stays busy while the EC still answers.
-  // Later polls then give up after one read, so the run can still end flash mode.
-  bool StatusPollTimedOut = false;
 };
-extern SpiFlashState gSpiFlash;
+extern SpiFlashIdentity gSpiFlash;
 
-// A 64 KB block erase can take a few seconds on slow parts; ten is well beyond any.
+// A 64 KB block erase can take a few seconds on slow parts; ten is well beyond any. A poll
+// that runs out records that the flash stays busy (run_failure.h); later polls of the run
+// scope give up after one read, so the scope can still end flash mode.
 constexpr uint32_t SpiStatusPollLimitMs = 10000;
 
 // JEDEC identification bytes that choose the erase and program operations.
@@ -34,9 +35,6 @@ constexpr uint8_t MacronixSmallPageCapacity = 0x10;
 constexpr uint8_t JedecCapacity64K = 0x10;
 constexpr uint8_t JedecCapacityLargest = 0x1F;
 
-// True when a channel or status-poll time-out happened since the last reset.
-bool SpiTimedOut();
-
 void SpiWaitReady();
 void SpiWriteEnable();
 void SpiWriteDisable();
@@ -47,7 +45,6 @@ void SpiIdentify();
 // The size a JEDEC capacity code (the answer's third byte) stands for: 2 to the power of
 // the code, for the codes 0x10 (64 KB) to 0x1F; nothing for other codes.
 std::optional<uint64_t> JedecCapacityBytes(uint8_t code);
-void SpiIdentifyLegacy();
 
 void SpiEraseBank(uint8_t bank, uint8_t high, uint8_t low);
 bool SpiBlankCheck(uint8_t bank, uint8_t high, uint8_t low);

@@ -3,35 +3,47 @@
 #include "flasher/engine/spi_flash_ops.h"
 #include "protocol/spi_nor.h"
 
+namespace {
+
+void ReadIdBytes(uint8_t (&flashId)[4]) {
+  for (uint8_t& idByte : flashId) idByte = FollowReadByte();
+}
+
+// The legacy command answers chips that give no JEDEC maker code.
+void IdentifyLegacy(SpiFlashIdentity& found) {
+  SpiWaitReady();  // its FollowStart closes the open 0x9F transaction
+  FollowStart();
+  FollowSendCommand(SpiOpLegacyId);
+  for (int i = 0; i < 3; ++i) FollowSendData(0x00);
+  ReadIdBytes(found.FlashId);
+  const bool sst = found.FlashId[0] == JedecMakerSst;
+  found.LegacySst = sst ? 1 : 0;
+  found.LegacyOther = sst ? 0 : 1;
+  FollowEnd();
+}
+
+}  // namespace
+
 std::optional<uint64_t> JedecCapacityBytes(uint8_t code) {
   if (code < JedecCapacity64K || code > JedecCapacityLargest) return std::nullopt;
   return uint64_t{1} << code;
 }
 
 void SpiIdentify() {
-  gSpiFlash.FlashId[0] = 0;
-  gSpiFlash.CapacityBytes.reset();
+  SpiFlashIdentity found;
+  // A JEDEC answer keeps the flags of an earlier legacy one in this process.
+  found.LegacySst = gSpiFlash.LegacySst;
+  found.LegacyOther = gSpiFlash.LegacyOther;
   SpiWaitReady();
   FollowStart();
   FollowSendCommand(SpiOpJedecId);
-  for (uint8_t& idByte : gSpiFlash.FlashId) idByte = FollowReadByte();
-  if (gSpiFlash.FlashId[0] == 0x00) {
-    SpiIdentifyLegacy();
-  } else if (gSpiFlash.FlashId[0] != JedecMakerNone) {
-    gSpiFlash.CapacityBytes = JedecCapacityBytes(gSpiFlash.FlashId[2]);
+  ReadIdBytes(found.FlashId);
+  if (found.FlashId[0] == 0x00) {
+    IdentifyLegacy(found);
+  } else if (found.FlashId[0] != JedecMakerNone) {
+    found.CapacityBytes = JedecCapacityBytes(found.FlashId[2]);
   }
   FollowEnd();
-  gSpiFlash.Chip = SpiChooseChipClass(gSpiFlash.FlashId, gSpiFlash.LegacySst, gSpiFlash.LegacyOther);
-}
-
-void SpiIdentifyLegacy() {
-  SpiWaitReady();
-  FollowStart();
-  FollowSendCommand(SpiOpLegacyId);
-  for (int i = 0; i < 3; ++i) FollowSendData(0x00);
-  for (uint8_t& idByte : gSpiFlash.FlashId) idByte = FollowReadByte();
-  const bool sst = gSpiFlash.FlashId[0] == JedecMakerSst;
-  gSpiFlash.LegacySst = sst ? 1 : 0;
-  gSpiFlash.LegacyOther = sst ? 0 : 1;
-  FollowEnd();
+  found.Chip = SpiChooseChipClass(found.FlashId, found.LegacySst, found.LegacyOther);
+  gSpiFlash = found;
 }

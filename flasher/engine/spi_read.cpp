@@ -5,6 +5,7 @@
 #include "flasher/engine/console_progress.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/run_failure.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "protocol/spi_nor.h"
 
@@ -35,7 +36,7 @@ bool SpiBlankCheck(uint8_t bank, uint8_t high, uint8_t low) {
   }
   SpiWaitReady();
   // Bytes read from a channel that stopped answering prove nothing.
-  return !SpiTimedOut();
+  return !RunTimedOut();
 }
 
 bool SpiVerifyBank(uint8_t bank, uint8_t high, uint8_t low) {
@@ -44,7 +45,7 @@ bool SpiVerifyBank(uint8_t bank, uint8_t high, uint8_t low) {
   for (uint32_t offset = 0; offset < BankSize; ++offset) {
     const uint8_t read = FollowReadByte();
     gFlashRun.RomChecksum += read;
-    if (read != gFlashRun.FlashImage[offset / HalfSize][offset % HalfSize] || SpiTimedOut()) {
+    if (read != gFlashRun.FlashImage[offset / HalfSize][offset % HalfSize] || RunTimedOut()) {
       SpiWaitReady();
       std::fputs(" -- Verify Fail. \n", stdout);
       return false;
@@ -52,7 +53,7 @@ bool SpiVerifyBank(uint8_t bank, uint8_t high, uint8_t low) {
     PrintProgressMark(offset);
   }
   SpiWaitReady();
-  if (SpiTimedOut()) {
+  if (RunTimedOut()) {
     std::fputs(" -- Verify Fail. \n", stdout);
     return false;
   }
@@ -64,7 +65,7 @@ bool SpiReadBank(uint8_t bank, uint8_t* out) {
   StartFastRead(bank, 0, 0);
   for (uint32_t offset = 0; offset < BankSize; ++offset) out[offset] = FollowReadByte();
   SpiWaitReady();
-  return !SpiTimedOut();
+  return !RunTimedOut();
 }
 
 bool SpiReadChecksum(uint8_t bank, uint8_t high, uint8_t low) {

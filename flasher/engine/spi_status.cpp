@@ -1,10 +1,11 @@
 // Status polls and the write-enable and protection commands built on them.
 #include "flasher/engine/ec_flash_channel.h"
+#include "flasher/engine/run_failure.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "flasher/engine/timed_status_poll.h"
 #include "protocol/spi_nor.h"
 
-SpiFlashState gSpiFlash;
+SpiFlashIdentity gSpiFlash;
 
 namespace {
 
@@ -19,9 +20,11 @@ void PollStatus(Done done, CloseTransaction close) {
   for (;;) {
     const int32_t now = ProcessClockMs();
     if (done(FollowReadByte())) break;
-    if (gEcChannel.ByteWaitTimedOut) break;
-    if (gSpiFlash.StatusPollTimedOut || now - start >= static_cast<int32_t>(SpiStatusPollLimitMs)) {
-      gSpiFlash.StatusPollTimedOut = true;
+    // Once the scope has timed out one read is all: a busy flash is not waited for a second
+    // time, and a channel that stopped answering has nothing more to give.
+    if (RunTimedOut()) break;
+    if (now - start >= static_cast<int32_t>(SpiStatusPollLimitMs)) {
+      RecordTimeout(RunTimeout::FlashStaysBusy);
       break;
     }
   }
@@ -44,8 +47,6 @@ void WriteStatusRegister(uint8_t value) {
 }
 
 }  // namespace
-
-bool SpiTimedOut() { return gEcChannel.ByteWaitTimedOut || gSpiFlash.StatusPollTimedOut; }
 
 void SpiWaitReady() {
   PollStatus([](uint8_t status) { return (status & SpiStatusBusy) == 0; }, CloseTransaction::Yes);

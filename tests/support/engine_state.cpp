@@ -3,6 +3,7 @@
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/port_access.h"
+#include "flasher/engine/run_failure.h"
 #include "flasher/engine/spi_flash_ops.h"
 
 namespace testsupport {
@@ -10,7 +11,8 @@ namespace testsupport {
 void ResetEngineState() {
   gPortAccess = PortAccessState{};
   gEcChannel = EcChannelState{};
-  gSpiFlash = SpiFlashState{};
+  gRunFailure = RunFailureRecord{};
+  gSpiFlash = SpiFlashIdentity{};
   gFlashRun = FlashRunState{};
 }
 

@@ -4,8 +4,8 @@
 
 namespace testsupport {
 
-// Port access (no library bound), EC channel ports and time-outs, SPI flash identity and
-// the flash run's state.
+// Port access (no library bound), EC channel ports, the failure record outside any run
+// scope, SPI flash identity and the flash run's state.
 void ResetEngineState();
 
 }  // namespace testsupport

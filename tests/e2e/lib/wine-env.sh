@@ -155,8 +155,10 @@ wine_start_xvfb() {
       kill -0 "$WINE_ENV_XVFB_PID" 2>/dev/null || break  # lost the display to another server
       sleep 0.05
     done
-    kill "$WINE_ENV_XVFB_PID" 2>/dev/null
-    wait "$WINE_ENV_XVFB_PID" 2>/dev/null
+    # A server that lost the display has ended already: neither its kill nor its exit
+    # status may stop a caller running under set -e before it tries the next display.
+    kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
+    wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true
     WINE_ENV_XVFB_PID=
   done
   echo "wine-env: no Xvfb display could be started" >&2

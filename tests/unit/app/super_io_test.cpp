@@ -78,6 +78,7 @@ TEST_F(SuperIoTest, BramVersionTexts) {
       {{0x56, 0x31, 0x30, 0x30, 0x37}, 0x20, 5, true, L"V 1 0 0 7"},
       {{0x56, 0x31, 0x30, 0x30, 0x37}, 0x20, 5, false, L"V 1 0 0 7"},
       {{0x07, 0x09}, 0xFF, 2, false, L"7.9"},  // indices 0xFF, then 0x00
+      {{0x07, 0x09}, 0x7FFFFFFF, 2, false, L"7.9"},  // the same low bytes, at the top of the int range
   };
   for (const Case& c : cases) {
     sim::NotebookConfig config;

@@ -6,6 +6,7 @@
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/keyboard_gate.h"
 #include "flasher/engine/port_access.h"
+#include "flasher/engine/run_failure.h"
 #include "flasher/engine/timed_status_poll.h"
 #include "platform/os/clock.h"
 #include "protocol/ec_channel.h"
@@ -146,9 +147,9 @@ TEST_F(EcChannelTest, ChangedPortNumbersTakeEffectAtTheNextAccess) {
   config.ecDataPort = 0x62;
   Boot(config);
   EcSendCommand(0x01);  // to the default ports, where nothing answers input-empty
-  EXPECT_TRUE(gEcChannel.ByteWaitTimedOut);
+  EXPECT_TRUE(EcStoppedAnswering());
   TakeTrace();
-  gEcChannel = EcChannelState{};
+  const RunFailureScope nextRun;  // its channel is usable again
   gEcChannel.StatusPort = 0x66;
   gEcChannel.CommandPort = 0x66;
   gEcChannel.DataPort = 0x62;
@@ -157,21 +158,29 @@ TEST_F(EcChannelTest, ChangedPortNumbersTakeEffectAtTheNextAccess) {
   EXPECT_EQ(PortSequence({0x66, 0x66, 0x62}).Start().Mismatch(TakeTrace()), "");
 }
 
-TEST_F(EcChannelTest, EcThatStopsAnsweringFailsTheChannelForGood) {
-  sim::NotebookConfig config;
-  config.faults.ecStopsAfterCommandWrites = 5;  // 0xDC, 0x01, 0x02, 0x05, then 0x04
-  Boot(config);
-  EnterFlashModeQuietly();
-  EXPECT_TRUE(FollowStart());
-  EXPECT_TRUE(FollowSendCommand(0x05));
-  EXPECT_EQ(FollowReadByte(), 0xFF) << "the EC never takes the 0x04";
-  EXPECT_TRUE(gEcChannel.ByteWaitTimedOut);
-  EXPECT_GE(ElapsedUs(), EcByteWaitLimitMs * 1000u - 1000u);
-  TakeTrace();
-  EXPECT_FALSE(FollowEnd());
-  EXPECT_FALSE(EcSendCommand(0xFE));
-  EXPECT_EQ(EcReadData(), 0xFF);
-  EXPECT_TRUE(TakeTrace().empty()) << "no port traffic after the time-out";
+// Also after a flash that stayed busy, whose time-out leaves the channel usable: the EC's
+// own time-out still silences it.
+TEST_F(EcChannelTest, EcThatStopsAnsweringFailsTheChannelForTheRestOfItsScope) {
+  for (const RunTimeout earlier : {RunTimeout::None, RunTimeout::FlashStaysBusy}) {
+    SCOPED_TRACE(static_cast<int>(earlier));
+    sim::NotebookConfig config;
+    config.faults.ecStopsAfterCommandWrites = 5;  // 0xDC, 0x01, 0x02, 0x05, then 0x04
+    Boot(config);
+    const RunFailureScope run;
+    if (earlier != RunTimeout::None) RecordTimeout(earlier);
+    EnterFlashModeQuietly();
+    EXPECT_TRUE(FollowStart());
+    EXPECT_TRUE(FollowSendCommand(0x05));
+    EXPECT_EQ(FollowReadByte(), 0xFF) << "the EC never takes the 0x04";
+    EXPECT_EQ(gRunFailure.Timeout, RunTimeout::EcNotAnswering);
+    EXPECT_GE(ElapsedUs(), EcByteWaitLimitMs * 1000u - 1000u);
+    TakeTrace();
+    EXPECT_FALSE(FollowEnd());
+    EXPECT_FALSE(EcSendCommand(0xFE));
+    EXPECT_EQ(EcReadData(), 0xFF);
+    EXPECT_TRUE(TakeTrace().empty()) << "no port traffic after the time-out";
+  }
+  EXPECT_EQ(gRunFailure.Timeout, RunTimeout::None) << "the record ends with its scope";
 }
 
 TEST_F(EcChannelTest, DrainReadsTheDataPortOnlyWhenAByteWaits) {

@@ -8,6 +8,7 @@
 #include "engine_fixture.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_run_state.h"
+#include "flasher/engine/run_failure.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "protocol/spi_nor.h"
 #include "tests/unit/sample_image.h"
@@ -67,7 +68,7 @@ TEST_F(BankCycleTest, EveryChipModelHoldsTheImageWithItsFill) {
   };
   for (sim::ChipModel model : sim::AllChipModels()) {
     for (uint32_t size : sizes) {
-      gSpiFlash = SpiFlashState{};
+      gSpiFlash = SpiFlashIdentity{};
       gFlashRun = FlashRunState{};
       sim::NotebookConfig config;
       config.chip = model;
@@ -150,8 +151,7 @@ TEST_F(BankCycleTest, FlashThatStaysBusyTimesOutOnceAndLeavesTheChannelUsable) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(FlashImage(SampleImage(100)));
   testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(gSpiFlash.StatusPollTimedOut);
-  EXPECT_FALSE(gEcChannel.ByteWaitTimedOut);
+  EXPECT_EQ(gRunFailure.Timeout, RunTimeout::FlashStaysBusy);
   EXPECT_LT(ElapsedUs(), (SpiStatusPollLimitMs + 1000) * 1000ull) << "later polls give up at once";
   EXPECT_TRUE(EcSendCommand(0xFE));
   EXPECT_FALSE(Notebook().InFlashMode()) << "the EC still takes the end command";
@@ -165,7 +165,7 @@ TEST_F(BankCycleTest, EcThatStopsAnsweringNeverPassesABlankCheckOrVerify) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(FlashImage(std::vector<uint8_t>(300, 0xFF)));
   testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(gEcChannel.ByteWaitTimedOut);
+  EXPECT_EQ(gRunFailure.Timeout, RunTimeout::EcNotAnswering);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(SpiChipClassTest, EachIdentificationGetsItsRow) {
 
 TEST(SpiChipClassTest, BeforeAnyIdentificationTheChipIsAnOrdinaryOne) {
   // The ROM checksum tool unprotects without identifying: no 0x50 then.
-  const SpiChipClass chip = SpiFlashState{}.Chip;
+  const SpiChipClass chip = SpiFlashIdentity{}.Chip;
   EXPECT_EQ(chip.program, P::Pages);
   EXPECT_EQ(chip.erase, E::Blocks);
   EXPECT_FALSE(chip.statusWriteEnable);

@@ -94,7 +94,7 @@ TEST_F(SpiCommandTest, IdentificationChoosesTheChipClass) {
       {sim::ChipModel::GenericJedec, {0xEF, 0x30, 0x14, 0x00}, 0, 0, SpiProgramKind::Pages},
   };
   for (const IdentifyCase& c : cases) {
-    gSpiFlash = SpiFlashState{};
+    gSpiFlash = SpiFlashIdentity{};
     BootChip(c.model);
     SpiIdentify();
     const char* name = sim::ChipModelName(c.model);
@@ -165,7 +165,7 @@ TEST_F(SpiCommandTest, EraseOfABankByChipClass) {
       {sim::ChipModel::GenericJedec, EraseScript(0xD8, 3, {0x00, 0x80})},
   };
   for (const Case& c : cases) {
-    gSpiFlash = SpiFlashState{};
+    gSpiFlash = SpiFlashIdentity{};
     BootChip(c.model);
     std::fill(Notebook().Flash().begin(), Notebook().Flash().end(), 0x00);
     SpiIdentify();
@@ -317,7 +317,7 @@ TEST_F(SpiCommandTest, NothingLeftToProgram) {
        SpiScript().WriteEnable().Start().Command(0xAD).Address(0, 0, 0).WriteDisable().WaitReady()},
   };
   for (const Case& c : cases) {
-    gSpiFlash = SpiFlashState{};
+    gSpiFlash = SpiFlashIdentity{};
     BootChip(c.model);
     Identify();
     LoadCountingImage(10);
