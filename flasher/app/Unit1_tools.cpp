@@ -61,6 +61,7 @@ RomChecksumOutcome ReadRomChecksum(TForm1& window) {
   SpiReadChecksum(0, 0, 0);
   if (EcSendCommand(EcCmdRomChecksumEnd)) gFlashRunRecord.endCommandSent = EcCmdRomChecksumEnd;
   if (RunTimedOut()) {
+    gFlashRunRecord.romSumCutShort = true;
     ReportStatus(TimeoutStatusText(gRunFailure.Timeout));
   } else {
     window.Lbl_ROM_check->SetCaption(Decimal(gFlashRun.RomChecksum));

@@ -175,7 +175,8 @@ std::string TailText(const RunLogEntry& entry, uint32_t elapsedMs) {
     text += Line("End command", record.endCommandSent ? Format("0x%02X", *record.endCommandSent) : "not sent");
     const bool imageRead = entry.mode != RunMode::RomTool && gFlashRun.ImageFile != nullptr;
     text += Line("BIN checksum", imageRead ? Format("0x%08X", gFlashRun.BinChecksum) : kNotApplicable);
-    text += Line("ROM checksum", record.flashModeEntered ? Format("0x%08X", gFlashRun.RomChecksum) : kNotApplicable);
+    const std::string romSum = record.romSumCutShort ? "not read (time-out)" : Format("0x%08X", gFlashRun.RomChecksum);
+    text += Line("ROM checksum", record.flashModeEntered ? romSum : kNotApplicable);
   }
   for (const std::wstring& message : entry.messages) text += Line("Message", Utf8(message));
   text += Line("Result", Utf8(entry.result));

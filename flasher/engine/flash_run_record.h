@@ -22,6 +22,8 @@ struct FlashRunRecord {
   bool chipIdentified = false;
   std::vector<BankRecord> banks;
   std::optional<uint8_t> endCommandSent;
+  // The flash checksum's read was cut short by a time-out: its sum is no sum of the flash.
+  bool romSumCutShort = false;
   // The backup the run tried to make (its file name, empty without one) and, once it is
   // written whole under that name, the SHA-256 of its bytes.
   std::string backupFileName;

@@ -43,6 +43,7 @@ TEST_F(RomChecksumTimeoutTest, FlashThatStaysBusyThroughTheUnprotectShowsNoSum) 
   const std::string log = ReadFile(RunLogFileName);
   const std::string romBlock = log.substr(log.rfind("== KorrinFlash run =="));
   EXPECT_NE(romBlock.find("\r\nMode: ROM checksum tool\r\n"), std::string::npos) << romBlock;
+  EXPECT_NE(romBlock.find("\r\nROM checksum: not read (time-out)\r\n"), std::string::npos) << romBlock;
   EXPECT_NE(romBlock.find("\r\nResult: flash stays busy\r\n"), std::string::npos) << romBlock;
 }
 
