@@ -37,11 +37,7 @@ AutoFlashOutcome FlashNamedImage(TForm1& window, RunLogEntry& log, int (*exitCod
   window.Btn_Flash->SetEnabled(false);
   window.Btn_loadFILE->SetEnabled(false);
   window.Memo_status->Clear();
-  bool flashed = false;
-  {
-    RunLogWriteAhead writeAhead(log);
-    flashed = FlashOnMainWindow(window) == 1;
-  }
+  const bool flashed = FlashOnMainWindow(window, log) == 1;
   const bool logged = WriteFlashLog(flashed);
   log.result = flashed ? (logged ? L"PASS" : L"PASS, but Flash_log.txt not written") : L"Fail";
   const AutoFlashOutcome outcome = Outcome(flashed, logged);

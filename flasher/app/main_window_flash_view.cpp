@@ -3,6 +3,7 @@
 #include "flasher/app/Unit1.h"
 #include "flasher/app/backup_switch.h"
 #include "flasher/app/ec_version_reader.h"
+#include "flasher/app/run_log.h"
 #include "flasher/engine/flash_procedure.h"
 #include "platform/os/while_waiting.h"
 
@@ -34,7 +35,8 @@ class MainWindowFlashView : public FlashRunWindow {
 
 }  // namespace
 
-uint8_t FlashOnMainWindow(TForm1& window) {
+uint8_t FlashOnMainWindow(TForm1& window, RunLogEntry& log) {
   MainWindowFlashView view(window);
+  RunLogWriteAhead writeAhead(log);
   return RunFlashProcedure(view, static_cast<uint8_t>(window.UiSettings.FlashEndCmd), RequestedBackupFile());
 }

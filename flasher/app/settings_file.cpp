@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "flasher/app/Unit1.h"
 #include "flasher/app/narrow_text.h"
@@ -36,14 +37,10 @@ void SkipFirstLine(std::FILE* file) {
 
 int32_t ReadInteger(std::FILE* file) { return forms::StrToInt(forms::AnsiToWide(ReadSettingValue(file))); }
 
-std::string Format(const char* format, unsigned value) {
+// A value as "0x" and uppercase hexadecimal digits; a negative one as its 32 bits.
+std::string HexText(int32_t value) {
   char text[16];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-std::string Format(const char* format, int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, format, value);
+  std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(static_cast<uint32_t>(value)));
   return text;
 }
 
@@ -138,8 +135,8 @@ bool SaveSettings(const TForm1& window) {
   std::string binName = gSettingsFile.BinNameBytes;
   if (s.BinName != forms::AnsiToWide(binName)) binName = NarrowText(s.BinName).value_or("");
 
-  const auto hex = [](int32_t v) { return Format("0x%X", static_cast<unsigned>(static_cast<uint32_t>(v))); };
-  const auto decimal = [](int32_t v) { return Format("%d", static_cast<int>(v)); };
+  const auto hex = HexText;
+  const auto decimal = [](int32_t v) { return std::to_string(v); };
   const auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
   const std::string text = "[Info]\n"
                            "ACPI PORT=" + hex(s.AcpiPort) + "\n"

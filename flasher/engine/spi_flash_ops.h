@@ -42,9 +42,6 @@ void SpiUnprotect();
 void SpiProtect();
 
 void SpiIdentify();
-// The size a JEDEC capacity code (the answer's third byte) stands for: 2 to the power of
-// the code, for the codes 0x10 (64 KB) to 0x1F; nothing for other codes.
-std::optional<uint64_t> JedecCapacityBytes(uint8_t code);
 
 void SpiEraseBank(uint8_t bank, uint8_t high, uint8_t low);
 bool SpiBlankCheck(uint8_t bank, uint8_t high, uint8_t low);

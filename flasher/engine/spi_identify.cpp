@@ -22,12 +22,14 @@ void IdentifyLegacy(SpiFlashIdentity& found) {
   FollowEnd();
 }
 
-}  // namespace
-
+// The size a JEDEC capacity code (the answer's third byte) stands for: 2 to the power of
+// the code, for the codes 0x10 (64 KB) to 0x1F; nothing for other codes.
 std::optional<uint64_t> JedecCapacityBytes(uint8_t code) {
   if (code < JedecCapacity64K || code > JedecCapacityLargest) return std::nullopt;
   return uint64_t{1} << code;
 }
+
+}  // namespace
 
 void SpiIdentify() {
   SpiFlashIdentity found;

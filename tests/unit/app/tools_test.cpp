@@ -9,6 +9,7 @@
 #include "app_sim_fixture.h"
 #include "flasher/app/ec_version_reader.h"
 #include "flasher/app/main_window_flash_view.h"
+#include "flasher/app/run_log.h"
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_state.h"
 #include "protocol/ec_channel.h"
@@ -74,7 +75,8 @@ TEST_F(ToolsTest, RunOnTheWindowShowsItsStepsInOrder) {
   WriteFile("one.bin", MakeImage(0x10000));
   gFlashRun.ImageFile = std::fopen("one.bin", "rb");
   backend.ClearRecord();
-  EXPECT_EQ(FlashOnMainWindow(form()), 1);
+  RunLogEntry log = StartRunLog(RunMode::Manual);
+  EXPECT_EQ(FlashOnMainWindow(form(), log), 1);
   std::fclose(gFlashRun.ImageFile);
   std::vector<std::wstring> expected;
   for (const Row& row : {Row{L"EC ACK OK.", 0, -1, nullptr}, Row{L"Start flash!!", 0, -1, nullptr},
