@@ -13,8 +13,6 @@ constexpr const char* SettingsFileName = "uiset.ini";
 constexpr const char* FlasherFileName = "KorrinFlash.exe";
 // The flasher reads no command line; this is the parameter text it is started with.
 constexpr const char* FlasherParameters = " ";
-// With /silent the flasher is started in its own unattended mode instead.
-constexpr const char* UnattendedFlasherParameters = "/unattended";
 
 // The launcher's own directory, ending with a backslash: the current directory of the
 // launcher and of the flasher it starts, and the home of flash.dll and uiset.ini.

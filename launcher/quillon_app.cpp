@@ -4,14 +4,17 @@
 #include <commctrl.h>
 
 #include "deployment/exit_codes.h"
+#include "deployment/launcher_modes.h"
+#include "launcher/kit_launcher_program.h"
 #include "launcher/quillon_dlg.h"
-#include "launcher/silent_run.h"
-#include "platform/os/program_switch.h"
 
 CQuillonApp theApp;
 
 int CQuillonApp::InitInstance() {
-  if (os::HasProgramSwitch(L"silent")) return RunSilently();
+  if (deployment::LauncherRunsThisStart()) {
+    KitLauncherProgram launcher;
+    return deployment::RunLauncher(launcher);
+  }
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_WIN95_CLASSES;

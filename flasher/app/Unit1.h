@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "flasher/app/run_log.h"
+#include "deployment/run_log.h"
 #include "platform/forms/button.h"
 #include "platform/forms/check_box.h"
 #include "platform/forms/edit.h"

@@ -1,16 +1,19 @@
 // The window's creation, first activation and destruction: settings, port library, chip
 // ID and version at start-up; the power warning, the automatic flash and the version-only
 // run at activation; settings, version file and port library at shutdown.
+#include <memory>
+
 #include "deployment/exit_codes.h"
+#include "deployment/flasher_modes.h"
+#include "deployment/run_log.h"
 #include "flasher/app/Unit1.h"
 #include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/auto_flash.h"
 #include "flasher/app/ec_version_reader.h"
 #include "flasher/app/result_files.h"
-#include "flasher/app/run_log.h"
 #include "flasher/app/settings_file.h"
 #include "flasher/app/super_io_config.h"
-#include "flasher/app/unattended_run.h"
+#include "flasher/app/window_flasher_program.h"
 #include "flasher/engine/port_access.h"
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
@@ -28,29 +31,11 @@ void ShowOpaqueWithTaskbarButton(TForm1& window) {
   forms::App().SetWindowExStyle(forms::kExStyleAppWindow);
 }
 
-// The silent automatic flash without the power warning, whatever the settings say; they
-// are saved as they were read.
-void StartUnattendedRun(TForm1& window) {
-  forms::App().SetWindowExStyle(forms::kExStyleToolWindow);
-  forms::App().HideWindow();
-  window.SetVisible(false);
-  window.Btn_ClsWinClick(&window);
-  os::OrderlyExit(RunUnattendedFlash(window));
-}
-
 }  // namespace
 
 void TForm1::FormCreate(forms::Control*) {
   startedAtCreation_ = StartRunLog(RunMode::VersionOnly);
-  if (UnattendedRequested()) {
-    BeginUnattendedRun();
-    // Started from the message loop, not from an activation: a program started hidden or
-    // minimised by a deployment tool is never activated.
-    forms::App().QueueEvent([this] { StartUnattendedRun(*this); });
-    LoadSettingsOrEndUnattendedRun(*this);
-  } else {
-    LoadSettings(*this);
-  }
+  if (!deployment::TakeOverStart(std::make_unique<WindowFlasherProgram>(*this))) LoadSettings(*this);
   InstallPortLibrary();
   OpenPortLibrary();
   Lbl_chip->SetCaption(ChipIdText(ReadChipId()));
@@ -63,8 +48,7 @@ void TForm1::FormActivate(forms::Control*) {
   // our own message boxes must not warn again or start a second run.
   if (activationDone_) return;
   activationDone_ = true;
-  // An unattended run starts from the message loop (StartUnattendedRun).
-  if (gUnattendedRun.active) return;
+  if (deployment::RunsThisStart()) return;
 
   forms::App().SetWindowExStyle(forms::kExStyleToolWindow);
   if (UiSettings.WarringShow) {
@@ -96,5 +80,5 @@ void TForm1::FormDestroy(forms::Control*) {
   ShowEcVersion(*this);
   WriteEcVersionFile(Lbl_FW_ver->Caption());
   ClosePortLibrary();
-  LogUnattendedRunEndedEarly();
+  deployment::ProgramEnding();
 }

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "deployment/run_log.h"
 #include "flasher/app/Unit1.h"
 #include "flasher/app/main_window_flash_view.h"
 #include "flasher/app/narrow_text.h"
-#include "flasher/app/run_log.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_record.h"

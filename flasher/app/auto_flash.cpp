@@ -1,17 +1,17 @@
 #include "flasher/app/auto_flash.h"
 
 #include "deployment/exit_codes.h"
+#include "deployment/run_log.h"
 #include "flasher/app/Unit1.h"
 #include "flasher/app/main_window_flash_view.h"
 #include "flasher/app/narrow_text.h"
 #include "flasher/app/result_files.h"
-#include "flasher/app/run_log.h"
 #include "flasher/engine/flash_run_scope.h"
 #include "platform/forms/message_box.h"
 
 namespace {
 
-void FinishRun(RunLogEntry& log, AutoFlashOutcome outcome, int (*exitCodeOf)(AutoFlashOutcome)) {
+void FinishRun(RunLogEntry& log, AutoFlashOutcome outcome, ExitCodeOfOutcome exitCodeOf) {
   log.exitCode = exitCodeOf(outcome);
   FinishRunLog(log);
 }
@@ -23,7 +23,7 @@ AutoFlashOutcome Outcome(bool flashed, bool logged) {
 
 }  // namespace
 
-AutoFlashOutcome FlashNamedImage(TForm1& window, RunLogEntry& log, int (*exitCodeOf)(AutoFlashOutcome)) {
+AutoFlashOutcome FlashNamedImage(TForm1& window, RunLogEntry& log, ExitCodeOfOutcome exitCodeOf) {
   const std::wstring imageName = window.UiSettings.BinName + L".Bin";
   log.imageName = imageName;
   FlashRunScope scope;

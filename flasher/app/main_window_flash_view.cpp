@@ -1,9 +1,9 @@
 #include "flasher/app/main_window_flash_view.h"
 
+#include "deployment/flasher_modes.h"
+#include "deployment/run_log.h"
 #include "flasher/app/Unit1.h"
-#include "flasher/app/backup_switch.h"
 #include "flasher/app/ec_version_reader.h"
-#include "flasher/app/run_log.h"
 #include "flasher/engine/flash_procedure.h"
 #include "platform/os/while_waiting.h"
 
@@ -38,5 +38,5 @@ class MainWindowFlashView : public FlashRunWindow {
 uint8_t FlashOnMainWindow(TForm1& window, RunLogEntry& log) {
   MainWindowFlashView view(window);
   RunLogWriteAhead writeAhead(log);
-  return RunFlashProcedure(view, static_cast<uint8_t>(window.UiSettings.FlashEndCmd), RequestedBackupFile());
+  return RunFlashProcedure(view, static_cast<uint8_t>(window.UiSettings.FlashEndCmd), deployment::RequestedBackupFile());
 }

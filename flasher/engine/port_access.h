@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "deployment/exit_codes.h"
 #include "platform/os/module_loader.h"
 #include "protocol/port_library_abi.h"
 
@@ -24,8 +23,9 @@ extern PortAccessState gPortAccess;
 
 // The message written to standard output when the library cannot be used.
 constexpr const char* PortLibraryFailureText = "Please Check Administrator or InpOut32.DLL !";
-// Exit code when the library cannot be used: 0 would read as a successful flash.
-constexpr int PortLibraryFailureExitCode = ExitCodeFlashFailed;
+// Exit code when the library cannot be used, that of a failed flash: 0 would read as a
+// successful one.
+constexpr int PortLibraryFailureExitCode = 1;
 
 // Full path of the library file in the system directory.
 std::string PortLibraryPath();

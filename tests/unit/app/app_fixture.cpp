@@ -9,7 +9,7 @@
 #include "flasher/app/Unit1_setting_page.h"
 #include "flasher/app/settings_file.h"
 #include "flasher/app/super_io_config.h"
-#include "flasher/app/unattended_run.h"
+#include "deployment/modes/unattended_run.h"
 #include "platform/forms/application.h"
 #include "platform/os/process_exit.h"
 #include "platform/os/program_files.h"

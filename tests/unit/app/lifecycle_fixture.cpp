@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "flasher/app/settings_file.h"
-#include "flasher/app/unattended_run.h"
+#include "deployment/modes/unattended_run.h"
 #include "flasher/engine/port_library_image.h"
 #include "platform/forms/application.h"
 #include "platform/os/clock.h"

@@ -6,7 +6,7 @@
 
 #include "app_sim_fixture.h"
 #include "flasher/engine/flash_procedure.h"
-#include "platform/os/run_log_file.h"
+#include "deployment/modes/run_log_file.h"
 #include "protocol/ec_channel.h"
 #include "tests/unit/sample_image.h"
 

@@ -11,7 +11,8 @@
 
 #include "app_sim_fixture.h"
 #include "flasher/app/auto_flash.h"
-#include "flasher/app/run_log.h"
+#include "deployment/modes/run_log_file.h"
+#include "deployment/run_log.h"
 #include "flasher/engine/flash_run_record.h"
 #include "platform/forms/backend.h"
 #include "platform/os/program_files.h"

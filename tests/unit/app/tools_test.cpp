@@ -9,7 +9,7 @@
 #include "app_sim_fixture.h"
 #include "flasher/app/ec_version_reader.h"
 #include "flasher/app/main_window_flash_view.h"
-#include "flasher/app/run_log.h"
+#include "deployment/run_log.h"
 #include "flasher/engine/flash_procedure.h"
 #include "flasher/engine/flash_run_state.h"
 #include "protocol/ec_channel.h"

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "flasher/app/run_log.h"
-#include "flasher/app/unattended_run.h"
+#include "deployment/modes/run_log_file.h"
+#include "deployment/run_log.h"
+#include "deployment/modes/unattended_run.h"
 #include "lifecycle_fixture.h"
 #include "platform/forms/application.h"
 #include "platform/os/program_files.h"
@@ -192,7 +193,7 @@ TEST_F(UnattendedRunTest, RunClosedBeforeTheFlashNeverEndsWithZero) {
   WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
   EXPECT_EQ(StartWithoutActivation(), -1);
   forms::App().DestroyMainForm();
-  EXPECT_EQ(ExitCodeAfterMessageLoop(), 1);
+  EXPECT_EQ(deployment::ExitCodeAfterMessageLoop(), 1);
   EXPECT_TRUE(FlashUnchanged());
   ExpectLogLines({"Mode: unattended", "Result: ended before the flash", "Exit code: 1"});
 }

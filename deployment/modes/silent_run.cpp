@@ -1,17 +1,14 @@
-#include "launcher/silent_run.h"
+#include "deployment/modes/silent_run.h"
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "deployment/exit_codes.h"
-#include "deployment/one_flasher.h"
-#include "launcher/kit_paths.h"
-#include "launcher/launch_program.h"
-#include "launcher/select_image.h"
-#include "launcher/update_steps.h"
+#include "deployment/modes/one_flasher.h"
+#include "deployment/modes/run_log_file.h"
+#include "deployment/modes/switches.h"
 #include "platform/os/program_files.h"
-#include "platform/os/run_log_file.h"
 #include "platform/os/single_instance.h"
 #include "platform/os/system_error_boxes.h"
 
@@ -24,19 +21,21 @@ struct Outcome {
   bool logged = true;
 };
 
+using Refusal = LauncherProgram::Refusal;
+
 Outcome Refused(const Refusal& refusal) { return {refusal.text, refusal.exitCode}; }
 
-Outcome Update() {
-  if (const std::optional<Refusal> refusal = IdentifyUpdate()) return Refused(*refusal);
+Outcome Update(LauncherProgram& launcher) {
+  if (const std::optional<Refusal> refusal = launcher.IdentifyUpdate()) return Refused(*refusal);
   {
     // A running flasher writes uiset.ini back when it ends: ours would be lost, or its
     // values would land in ours. The guard is given up again for the flasher we start.
     os::SingleInstance guard(FlasherGuardName);
     if (!guard.Taken()) return {AnotherFlasherRunningText, ExitCodeAnotherFlasherRunning, false};
-    if (const std::optional<Refusal> refusal = RecordImageName()) return Refused(*refusal);
+    if (const std::optional<Refusal> refusal = launcher.RecordImageName()) return Refused(*refusal);
   }
-  const std::string flasher = std::string(FlasherFileName) + " " + UnattendedFlasherParameters;
-  const ProgramRun run = RunProgramToEnd(FlasherPath(KitDirectory), UnattendedFlasherParameters);
+  const std::string flasher = launcher.FlasherName() + " " + UnattendedSwitch;
+  const LauncherProgram::ProgramRun run = launcher.RunFlasherToEnd(UnattendedSwitch);
   if (!run.ended) {
     return {flasher + " could not be started or waited for, system error " + std::to_string(run.value),
             ExitCodeFlasherNotStarted};
@@ -47,20 +46,28 @@ Outcome Update() {
 
 }  // namespace
 
-int RunSilently() {
+int RunSilently(LauncherProgram& launcher) {
   os::SuppressSystemErrorBoxes();
   const std::string startedAt = os::LocalTimeIso8601();
-  const Outcome outcome = Update();
-  os::RunLogBlock block("Quillon");
+  const Outcome outcome = Update(launcher);
+  deployment::RunLogBlock block("Quillon");
   block.Line("Time", startedAt);
-  block.Line("Program version", QUILLON_VERSION);
+  block.Line("Program version", KIT_VERSION);
   block.Line("Mode", "silent");
-  const char* image = gModelChoice.ImageName.data();
-  block.Line("Image", *image != '\0' ? std::string(image) + ".Bin" : "none chosen");
+  const std::string image = launcher.ChosenImage();
+  block.Line("Image", !image.empty() ? image + ".Bin" : "none chosen");
   block.Line("Result", outcome.text);
   block.Line("Exit code", std::to_string(outcome.exitCode));
-  if (outcome.logged) os::StartRunLogBlock(block.Text());
+  if (outcome.logged) deployment::StartRunLogBlock(block.Text());
   std::printf("Quillon: %s; exit code %d\n", outcome.text.c_str(), outcome.exitCode);
   std::fflush(stdout);
   return outcome.exitCode;
 }
+
+namespace deployment {
+
+bool LauncherRunsThisStart() { return RequestedSwitches().silent; }
+
+int RunLauncher(LauncherProgram& launcher) { return RunSilently(launcher); }
+
+}  // namespace deployment

@@ -1,11 +1,16 @@
-#include "flasher/app/backup_switch.h"
+#include "deployment/modes/backup_file.h"
 
+#include "deployment/flasher_modes.h"
+#include "deployment/modes/switches.h"
 #include "platform/os/program_files.h"
-#include "platform/os/program_switch.h"
 
 std::string BackupFileName(const std::string& localTime) { return BackupFilePrefix + localTime + BackupFileSuffix; }
 
+namespace deployment {
+
 std::optional<std::filesystem::path> RequestedBackupFile() {
-  if (!os::HasProgramSwitch(L"backup")) return std::nullopt;
+  if (!RequestedSwitches().backup) return std::nullopt;
   return os::ProgramFolder() / BackupFileName(os::LocalTimeForFileName());
 }
+
+}  // namespace deployment

@@ -10,7 +10,7 @@
 
 #include "platform/os/file_write.h"
 #include "platform/os/program_files.h"
-#include "platform/os/run_log_file.h"
+#include "deployment/modes/run_log_file.h"
 
 namespace {
 
@@ -51,22 +51,22 @@ const std::string kBank0 = "Bank 0: erase done\r\n";
 const std::string kTail = "Result: PASS\r\n\r\n";
 
 TEST_F(RunLogFileTest, BlockWrittenInPartsIsOneBlock) {
-  EXPECT_TRUE(os::StartRunLogBlock(kHead));
+  EXPECT_TRUE(deployment::StartRunLogBlock(kHead));
   EXPECT_EQ(Read(RunLogFileName), kHead) << "the head is on disk before the run goes on";
-  EXPECT_TRUE(os::ContinueRunLogBlock(kBank0));
+  EXPECT_TRUE(deployment::ContinueRunLogBlock(kBank0));
   EXPECT_EQ(Read(RunLogFileName), kHead + kBank0);
-  EXPECT_TRUE(os::ContinueRunLogBlock(kTail));
-  EXPECT_TRUE(os::StartRunLogBlock(kHead + kTail));
+  EXPECT_TRUE(deployment::ContinueRunLogBlock(kTail));
+  EXPECT_TRUE(deployment::StartRunLogBlock(kHead + kTail));
   EXPECT_EQ(Read(RunLogFileName), kHead + kBank0 + kTail + kHead + kTail);
 }
 
 TEST_F(RunLogFileTest, PartThatCannotBeFlushedIsReported) {
   os::SetFileWriteFault("*", os::FileWriteStep::Flush);
-  EXPECT_FALSE(os::StartRunLogBlock(kHead));
+  EXPECT_FALSE(deployment::StartRunLogBlock(kHead));
   fs::remove(dir_ / "KorrinFlash.log");
   fs::create_directory(dir_ / "KorrinFlash.log");
   os::ClearFileWriteFaults();
-  EXPECT_FALSE(os::ContinueRunLogBlock(kBank0));
+  EXPECT_FALSE(deployment::ContinueRunLogBlock(kBank0));
 }
 
 // The next block ends the block a run cut off left open, so the two stay apart.
@@ -83,7 +83,7 @@ TEST_F(RunLogFileTest, BlockACutOffRunLeftOpenIsEndedByTheNext) {
   };
   for (const Case& c : cases) {
     Write(RunLogFileName, c.left);
-    EXPECT_TRUE(os::StartRunLogBlock(kHead)) << c.name;
+    EXPECT_TRUE(deployment::StartRunLogBlock(kHead)) << c.name;
     EXPECT_EQ(Read(RunLogFileName), c.left + c.added + kHead) << c.name;
   }
 }
@@ -97,7 +97,7 @@ TEST_F(RunLogFileTest, NewBlockRotatesOncePastOneMegabyteReplacingTheOlderFile) 
     const std::string earlier = EndedLog(c.size);
     Write(RunLogFileName, earlier);
     Write(RunLogOldFileName, "older");
-    EXPECT_TRUE(os::StartRunLogBlock(kHead)) << c.size;
+    EXPECT_TRUE(deployment::StartRunLogBlock(kHead)) << c.size;
     EXPECT_EQ(Read(RunLogOldFileName), c.rotated ? earlier : "older") << c.size;
     EXPECT_EQ(Read(RunLogFileName), c.rotated ? kHead : earlier + kHead) << c.size;
   }
@@ -109,7 +109,7 @@ TEST_F(RunLogFileTest, RenameThatFailsKeepsTheOlderFileAndTheBlockGoesOnTheCurre
   Write(RunLogFileName, earlier);
   Write(RunLogOldFileName, "older");
   os::SetFileWriteFault(RunLogOldFileName, os::FileWriteStep::Rename);
-  EXPECT_TRUE(os::StartRunLogBlock(kHead));
+  EXPECT_TRUE(deployment::StartRunLogBlock(kHead));
   EXPECT_EQ(Read(RunLogOldFileName), "older");
   EXPECT_EQ(Read(RunLogFileName), earlier + kHead);
 }
@@ -118,13 +118,13 @@ TEST_F(RunLogFileTest, RenameThatFailsKeepsTheOlderFileAndTheBlockGoesOnTheCurre
 TEST_F(RunLogFileTest, BlockIsNeverSplitAcrossTheTwoFiles) {
   const std::string earlier = EndedLog(RunLogRotateBytes - 10);
   Write(RunLogFileName, earlier);
-  EXPECT_TRUE(os::StartRunLogBlock(kHead));
-  for (int bank = 0; bank < 3; ++bank) EXPECT_TRUE(os::ContinueRunLogBlock(kBank0));
-  EXPECT_TRUE(os::ContinueRunLogBlock(kTail));
+  EXPECT_TRUE(deployment::StartRunLogBlock(kHead));
+  for (int bank = 0; bank < 3; ++bank) EXPECT_TRUE(deployment::ContinueRunLogBlock(kBank0));
+  EXPECT_TRUE(deployment::ContinueRunLogBlock(kTail));
   EXPECT_EQ(Read(RunLogOldFileName), "<missing>");
   const std::string whole = earlier + kHead + kBank0 + kBank0 + kBank0 + kTail;
   EXPECT_EQ(Read(RunLogFileName), whole);
-  EXPECT_TRUE(os::StartRunLogBlock(kHead));
+  EXPECT_TRUE(deployment::StartRunLogBlock(kHead));
   EXPECT_EQ(Read(RunLogOldFileName), whole);
   EXPECT_EQ(Read(RunLogFileName), kHead);
 }

@@ -1,14 +1,14 @@
-#include "flasher/app/run_log.h"
+#include "deployment/run_log.h"
 
 #include <cstdio>
 
+#include "deployment/modes/run_log_file.h"
 #include "flasher/engine/flash_run_record.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "platform/os/clock.h"
 #include "platform/os/file_length.h"
 #include "platform/os/program_files.h"
-#include "platform/os/run_log_file.h"
 #include "platform/os/sha256.h"
 
 std::string Utf8(const std::wstring& text) {
@@ -126,13 +126,13 @@ std::string BackupText() {
   return record.backupFileName + ", SHA-256 " + (record.backupSha256.empty() ? "not available" : record.backupSha256);
 }
 
-std::string Line(const std::string& key, const std::string& value) { return os::RunLogBlock::LineText(key, value); }
+std::string Line(const std::string& key, const std::string& value) { return deployment::RunLogBlock::LineText(key, value); }
 
 // From the title to the backup: all that is known before the first erase.
 std::string HeadText(const RunLogEntry& entry) {
-  std::string text = os::RunLogBlock::Title("KorrinFlash");
+  std::string text = deployment::RunLogBlock::Title("KorrinFlash");
   text += Line("Time", entry.startedAt);
-  text += Line("Program version", KORRINFLASH_VERSION);
+  text += Line("Program version", KIT_VERSION);
   text += Line("Mode", ModeName(entry.mode));
   if (entry.mode == RunMode::VersionOnly) {
     text += Line("EC version", Utf8(entry.version));
@@ -182,7 +182,7 @@ std::string TailText(const RunLogEntry& entry, uint32_t elapsedMs) {
   text += Line("Result", Utf8(entry.result));
   text += Line("Exit code", entry.exitCode ? std::to_string(*entry.exitCode) : "none, the program goes on");
   text += Line("Time taken", std::to_string(elapsedMs / 1000) + "." + Format("%03u", elapsedMs % 1000) + " s");
-  return text + os::RunLogBlock::End();
+  return text + deployment::RunLogBlock::End();
 }
 
 // The entry whose block a flash run under way writes ahead.
@@ -192,7 +192,7 @@ void WriteHeadAhead() {
   RunLogEntry& entry = *gWrittenAhead;
   if (entry.headWritten) return;
   // A head that did not reach the log is written again, with the rest, at the end.
-  entry.headWritten = os::StartRunLogBlock(HeadText(entry));
+  entry.headWritten = deployment::StartRunLogBlock(HeadText(entry));
   entry.bankLinesWritten = 0;
 }
 
@@ -202,7 +202,7 @@ void WriteBankLineAhead(size_t bank) {
   std::string text;
   for (size_t b = entry.bankLinesWritten; b <= bank; ++b) text += BankLine(b);
   if (text.empty()) return;
-  os::ContinueRunLogBlock(text);
+  deployment::ContinueRunLogBlock(text);
   entry.bankLinesWritten = bank + 1;
 }
 
@@ -224,9 +224,9 @@ std::string RunLogBlock(const RunLogEntry& entry, uint32_t elapsedMs) {
 void FinishRunLog(RunLogEntry& entry) {
   const uint32_t elapsedMs = os::TickCountMs() - entry.startTickMs;
   if (!entry.headWritten) {
-    os::StartRunLogBlock(RunLogBlock(entry, elapsedMs));
+    deployment::StartRunLogBlock(RunLogBlock(entry, elapsedMs));
   } else {
-    os::ContinueRunLogBlock(BankLines(entry.bankLinesWritten) + TailText(entry, elapsedMs));
+    deployment::ContinueRunLogBlock(BankLines(entry.bankLinesWritten) + TailText(entry, elapsedMs));
   }
   entry.bankLinesWritten = gFlashRunRecord.banks.size();
 }

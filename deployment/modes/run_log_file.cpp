@@ -1,4 +1,4 @@
-#include "platform/os/run_log_file.h"
+#include "deployment/modes/run_log_file.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -7,15 +7,15 @@
 #include "platform/os/file_write.h"
 #include "platform/os/program_files.h"
 
-namespace os {
+namespace deployment {
 namespace {
 
-std::filesystem::path LogPath() { return ProgramFolder() / RunLogFileName; }
+std::filesystem::path LogPath() { return os::ProgramFolder() / RunLogFileName; }
 
 bool AppendBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::FILE* file = OpenFile(path, "ab");
+  std::FILE* file = os::OpenFile(path, "ab");
   if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && FlushToDisk(file);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && os::FlushToDisk(file);
   return std::fclose(file) == 0 && written;
 }
 
@@ -23,7 +23,7 @@ bool AppendBytes(const std::filesystem::path& path, const std::string& bytes) {
 // last block was ended, more when a run cut off left its block (or a line of it) open.
 std::string MissingBlockEnd(const std::filesystem::path& path, uintmax_t size) {
   if (size == 0) return "";
-  std::FILE* file = OpenFile(path, "rb");
+  std::FILE* file = os::OpenFile(path, "rb");
   if (file == nullptr) return "";
   char tail[4] = {};
   const size_t length = size < sizeof tail ? static_cast<size_t>(size) : sizeof tail;
@@ -47,10 +47,10 @@ bool StartRunLogBlock(const std::string& text) {
   const std::string missingEnd = MissingBlockEnd(log, size);
   if (!missingEnd.empty() && !AppendBytes(log, missingEnd)) return false;
   // One rename that replaces the older file: when it fails, that file is still there.
-  if (size > RunLogRotateBytes) RenameReplacing(log, ProgramFolder() / RunLogOldFileName);
+  if (size > RunLogRotateBytes) os::RenameReplacing(log, os::ProgramFolder() / RunLogOldFileName);
   return AppendBytes(log, text);
 }
 
 bool ContinueRunLogBlock(const std::string& text) { return AppendBytes(LogPath(), text); }
 
-}  // namespace os
+}  // namespace deployment

@@ -17,7 +17,7 @@ constexpr const char* RunLogFileName = "KorrinFlash.log";
 constexpr const char* RunLogOldFileName = "KorrinFlash.log.1";
 constexpr uint64_t RunLogRotateBytes = 1024 * 1024;
 
-namespace os {
+namespace deployment {
 
 // One block: a title line naming the program, "Key: value" lines, an empty line.
 class RunLogBlock {
@@ -45,4 +45,4 @@ bool StartRunLogBlock(const std::string& text);
 // More lines of the block started last; never rotates. False as above.
 bool ContinueRunLogBlock(const std::string& text);
 
-}  // namespace os
+}  // namespace deployment

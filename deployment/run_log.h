@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/run_log_file.h"
-
 enum class RunMode { AutomaticSilent, AutomaticVisible, Manual, RomTool, VersionOnly, Unattended };
 
 struct RunLogEntry {

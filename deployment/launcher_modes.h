@@ -1,0 +1,43 @@
+#pragma once
+// What the launcher asks of the deployment modes (the switch /silent). Without a
+// deployment switch the launcher shows its dialog as it does for a person at the screen.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the launcher does for a deployment mode; the launcher implements it.
+class LauncherProgram {
+ public:
+  virtual ~LauncherProgram() = default;
+
+  // A step the launcher refused: the text its box would show and the exit code.
+  struct Refusal {
+    std::string text;
+    int exitCode;
+  };
+  // As a person's start does: identify the machine and pick the image.
+  virtual std::optional<Refusal> IdentifyUpdate() = 0;
+  // Record the chosen image in uiset.ini for the flasher.
+  virtual std::optional<Refusal> RecordImageName() = 0;
+  // The chosen image's base name; empty when none was chosen.
+  virtual std::string ChosenImage() const = 0;
+
+  struct ProgramRun {
+    bool ended;      // started and waited for to its end
+    uint32_t value;  // once ended its exit code, otherwise the system's error code
+  };
+  // Starts the kit's flasher with these parameters and waits for its end.
+  virtual ProgramRun RunFlasherToEnd(const std::string& parameters) = 0;
+  // The flasher's file name, as the launcher's output names it.
+  virtual std::string FlasherName() const = 0;
+};
+
+namespace deployment {
+
+// Whether a deployment mode runs this start of the launcher in place of its dialog.
+bool LauncherRunsThisStart();
+
+// That run, to its end; returns the process exit code.
+int RunLauncher(LauncherProgram& launcher);
+
+}  // namespace deployment

@@ -1,0 +1,129 @@
+#include "deployment/modes/unattended_run.h"
+
+#include <cstdio>
+
+#include "deployment/exit_codes.h"
+#include "deployment/modes/switches.h"
+#include "flasher/engine/port_access.h"
+#include "platform/forms/application.h"
+#include "platform/forms/error.h"
+#include "platform/forms/message_box.h"
+#include "platform/os/process_exit.h"
+#include "platform/os/system_error_boxes.h"
+
+static_assert(PortLibraryFailureExitCode == ExitCodeFlashFailed, "the table's code for an unusable port library");
+
+UnattendedRunState gUnattendedRun;
+
+namespace {
+
+constexpr const wchar_t* kFlashLogStaysText = L"Flash_log.txt of an earlier run cannot be removed, nothing flashed";
+
+// Flushed at once: a tool that watches the output sees the text while a flash still runs.
+void PrintLine(const std::wstring& text) {
+  std::fputs((Utf8(text) + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+void ShowUnattended(const std::wstring& text) {
+  gUnattendedRun.log.messages.push_back(text);
+  PrintLine(text);
+}
+
+void FinishLog(const std::wstring& result, int exitCode) {
+  RunLogEntry& log = gUnattendedRun.log;
+  log.result = result;
+  log.exitCode = exitCode;
+  FinishRunLog(log);
+  gUnattendedRun.logged = true;
+}
+
+// Empty when the settings can drive a flash.
+std::wstring SettingsFault(const FlasherProgram::SettingsState& settings) {
+  if (!settings.read) return L"uiset.ini missing or unreadable";
+  if (!settings.complete) return L"uiset.ini unusable: a value is missing or not an integer";
+  if (!settings.imageNamed) return L"uiset.ini unusable: BinName is empty";
+  return L"";
+}
+
+int ExitCodeOf(AutoFlashOutcome outcome) {
+  switch (outcome) {
+    case AutoFlashOutcome::ImageUnreadable:
+      return ExitCodeImageUnreadable;
+    case AutoFlashOutcome::Failed:
+      return ExitCodeFlashFailed;
+    case AutoFlashOutcome::PassedWithoutFlashLog:
+    case AutoFlashOutcome::Passed:
+      return ExitCodeDone;
+  }
+  return ExitCodeFlashFailed;
+}
+
+// Boxes go to the sink, the system's own error boxes are off, Flash_log.txt of an earlier
+// run is removed, the run's block is started.
+void Begin() {
+  gUnattendedRun.active = true;
+  gUnattendedRun.log = StartRunLog(RunMode::Unattended);
+  forms::SendBoxesTo(ShowUnattended);
+  os::SuppressSystemErrorBoxes();
+  if (gUnattendedRun.program->RemoveFlashLog()) return;
+  // An old "PASS" that stays would pass for this run's result: nothing is flashed.
+  PrintLine(kFlashLogStaysText);
+  FinishLog(kFlashLogStaysText, ExitCodeFlashLogNotRemovable);
+  os::OrderlyExit(ExitCodeFlashLogNotRemovable);
+}
+
+// Loads uiset.ini as without the switch (a conversion error reported as its error box
+// would show it) and ends the process when it is unusable.
+void LoadSettingsOrEnd() {
+  FlasherProgram& program = *gUnattendedRun.program;
+  try {
+    program.LoadSettings();
+  } catch (const forms::Error& error) {
+    forms::App().ShowException(error);
+  }
+  const std::wstring fault = SettingsFault(program.Settings());
+  if (fault.empty()) return;
+  // Written back, a file short of its BinName line would gain lines it never held.
+  program.KeepSettingsFileAsRead();
+  FinishLog(fault, ExitCodeSettingsUnusable);
+  os::OrderlyExit(ExitCodeSettingsUnusable);
+}
+
+void Run() {
+  FlasherProgram& program = *gUnattendedRun.program;
+  program.HideForRun();
+  const AutoFlashOutcome outcome = program.FlashNamedImage(gUnattendedRun.log, ExitCodeOf);
+  gUnattendedRun.logged = true;
+  os::OrderlyExit(ExitCodeOf(outcome));
+}
+
+}  // namespace
+
+namespace deployment {
+
+bool TakeOverStart(std::unique_ptr<FlasherProgram> program) {
+  gUnattendedRun = UnattendedRunState{};
+  if (!RequestedSwitches().unattended) return false;
+  gUnattendedRun.program = std::move(program);
+  Begin();
+  // Started from the message loop, not from an activation: a program started hidden or
+  // minimised by a deployment tool is never activated.
+  forms::App().QueueEvent(Run);
+  LoadSettingsOrEnd();
+  return true;
+}
+
+bool RunsThisStart() { return gUnattendedRun.active; }
+
+void ProgramEnding() {
+  // The block of a run that ended another way (the port library failing at start-up).
+  if (!gUnattendedRun.active || gUnattendedRun.logged) return;
+  FinishLog(gPortAccess.PortDriverOpen ? L"ended before the flash" : L"port I/O library not usable",
+            ExitCodeFlashFailed);
+}
+
+// An unattended run never flashed when its message loop ends.
+int ExitCodeAfterMessageLoop() { return gUnattendedRun.active ? ExitCodeFlashFailed : ExitCodeDone; }
+
+}  // namespace deployment

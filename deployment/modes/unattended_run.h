@@ -1,0 +1,24 @@
+#pragma once
+// "/unattended": the run a deployment tool starts with nobody at the screen. It is the
+// automatic silent flash without the power warning, whatever uiset.ini says (the file
+// keeps what it says). No box waits for a click: each text a box would show goes to
+// standard output and to the run's block in KorrinFlash.log, and the exit code tells the
+// outcomes apart (deployment/exit_codes.h).
+//
+// uiset.ini is unusable when a value on lines 2 to 13 is missing or not a valid integer, or
+// when BinName (line 14) is missing or empty; a missing or unreadable file is unusable too.
+// Such a run ends at window creation with ExitCodeSettingsUnusable, before the port
+// library is installed. A Flash_log.txt of an earlier run that cannot be removed ends it
+// there with ExitCodeFlashLogNotRemovable.
+#include <memory>
+
+#include "deployment/flasher_modes.h"
+#include "deployment/run_log.h"
+
+struct UnattendedRunState {
+  bool active = false;
+  bool logged = false;  // the run's block is in the log
+  RunLogEntry log;
+  std::unique_ptr<FlasherProgram> program;
+};
+extern UnattendedRunState gUnattendedRun;
