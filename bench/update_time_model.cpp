@@ -4,7 +4,9 @@
 // with instant flash, so its port accesses are the work outside the busy waits (one status
 // read per wait), and the chip adds up the busy time each erase, program and status write
 // would have taken. A second run with the busy times on the virtual clock checks the model
-// against the simulation.
+// against the simulation. Last, the longest update a deployment tool must allow for: the
+// largest image (16 MB) on each chip model that takes it.
+#include <algorithm>
 #include <cstdio>
 
 #include "bench_notebook.h"
@@ -40,15 +42,16 @@ class SleepingWindow : public UnseenWindow {
   }
 };
 
-RunCost Run(sim::ChipModel model, bool instantFlash) {
+RunCost Run(sim::ChipModel model, bool instantFlash, uint32_t imageSize = kImageSize) {
   // A fresh process per run: the legacy flags of one chip would add an erase to the next.
   testsupport::ResetEngineState();
   sim::NotebookConfig config;
   config.chip = model;
   config.accessCostUs = kAccessUs;
   config.instantFlash = instantFlash;
+  config.flashSize = std::max(config.flashSize, imageSize);
   testsupport::BoundNotebook notebook(config);
-  gFlashRun.ImageFile = ImageFile(ImageSizeOn(model, kImageSize));
+  gFlashRun.ImageFile = ImageFile(ImageSizeOn(model, imageSize));
   SleepingWindow window;
   RunCost cost;
   const uint64_t startUs = os::VirtualClockUs();
@@ -66,6 +69,34 @@ RunCost Run(sim::ChipModel model, bool instantFlash) {
 }
 
 double Seconds(uint64_t microseconds) { return static_cast<double>(microseconds) / 1e6; }
+
+uint64_t ModelledUs(const RunCost& cost) { return cost.accesses * kAccessUs + cost.busyUs + cost.pausesUs; }
+
+constexpr uint32_t kLargestImageSize = 16u << 20;
+
+// Every bank pair repeats the same steps, so the time grows by the same amount per pair:
+// the 16 MB figure comes from runs of two and four banks, not from a run of 256.
+int ReportLargestImage() {
+  std::printf("Modelled real update of the largest image, %u MB (from runs of 2 and 4 banks):\n",
+              kLargestImageSize >> 20);
+  double longest = 0;
+  const char* longestModel = "";
+  for (sim::ChipModel model : sim::AllChipModels()) {
+    if (ImageSizeOn(model, kLargestImageSize) != kLargestImageSize) continue;
+    const RunCost two = Run(model, true, 2 * 0x10000);
+    const RunCost four = Run(model, true, 4 * 0x10000);
+    if (!two.passed || !four.passed) return 1;
+    const uint64_t perPairUs = ModelledUs(four) - ModelledUs(two);
+    const double total = Seconds(ModelledUs(two) + perPairUs * (kLargestImageSize / 0x20000 - 1));
+    std::printf("  %-20s %8.1f s = %5.1f min\n", sim::ChipModelName(model), total, total / 60);
+    if (total > longest) {
+      longest = total;
+      longestModel = sim::ChipModelName(model);
+    }
+  }
+  std::printf("  longest: %s, %.1f min\n", longestModel, longest / 60);
+  return 0;
+}
 
 int Report() {
   std::printf("Modelled real update of a %u KB image: %u us per port access, datasheet typical busy times,\n"
@@ -89,6 +120,7 @@ int Report() {
       ++failures;
     }
   }
+  if (ReportLargestImage() != 0) ++failures;
   return failures == 0 ? 0 : 1;
 }
 

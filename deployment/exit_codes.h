@@ -3,16 +3,17 @@
 // unattended mode passes the flasher's code through, so no code means two things.
 //
 // Success rule for a deployment tool: `Quillon.exe /silent` (or `KorrinFlash.exe /unattended`)
-// succeeded when it ended with 0, and with nothing else.
+// succeeded when it ended with 0, or with 3010 when /rebootcode was given, and with nothing
+// else.
 
 // Both programs: done. The flasher's automatic flash verified the whole image (with
 // /unattended also when Flash_log.txt could not be written then: the run log says so); the
 // launcher without /silent wrote the settings and started the flasher, or the user chose Exit.
 constexpr int ExitCodeDone = 0;
 
-// The flasher: the automatic flash failed (erase, program or verify, a time-out) or the port
-// I/O library is not usable; without /unattended also an image that cannot be read and a
-// verified flash whose Flash_log.txt could not be written.
+// The flasher without /unattended: the automatic flash failed (erase, program or verify, a
+// time-out), an image that cannot be read, a verified flash whose Flash_log.txt could not be
+// written, or the port I/O library is not usable.
 constexpr int ExitCodeFlashFailed = 1;
 // The flasher with /unattended: uiset.ini is missing, unreadable or unusable (a value on lines
 // 2 to 13 missing or not an integer, BinName missing or empty); nothing was flashed or installed.
@@ -27,6 +28,20 @@ constexpr int ExitCodeAnotherFlasherRunning = 22;
 // run's result could not be told from it; nothing was flashed.
 constexpr int ExitCodeFlashLogNotRemovable = 23;
 
+// The flasher with /unattended: the run failed before its first erase (flash mode refused,
+// the port I/O library not usable, the chip or the image refused, a time-out): the flash
+// is as it was.
+constexpr int ExitCodeFailedNothingChanged = 24;
+// The flasher with /unattended: the run failed after its first erase: the flash is partly
+// written and the notebook must stay on until a run verifies.
+constexpr int ExitCodeFailedPartlyWritten = 25;
+// The flasher with /unattended: on battery power, or a battery charged under
+// MinimumChargePercent, and /ignorepower not given; nothing was touched.
+constexpr int ExitCodeNotOnMains = 28;
+// Either program with /rebootcode: a verified update, in place of 0, which deployment tools
+// read as "succeeded, restart required".
+constexpr int ExitCodeDoneRestart = 3010;
+
 // The launcher: flash.dll does not load from the kit directory, or lacks one of its two exports.
 constexpr int ExitCodeFlashDllFailed = 11;
 // The launcher: no image of the kit applies to this machine.
@@ -38,23 +53,35 @@ constexpr int ExitCodeSettingsNotWritten = 15;
 // The launcher with /silent: the flasher could not be started (or not waited for).
 constexpr int ExitCodeFlasherNotStarted = 16;
 
+// What a deployment tool does next.
+constexpr const char* ActionNone = "none";
+constexpr const char* ActionRestart = "restart";
+constexpr const char* ActionRetryLater = "retry later";
+constexpr const char* ActionRetryNow = "retry now, keep powered";
+constexpr const char* ActionTechnician = "send a technician";
+
 struct ExitCodeRow {
   int code;
   const char* program;
   const char* meaning;
+  const char* action;
 };
 
 // The table the deploying guide (docs/deploying.md) shows, one row per code.
 constexpr ExitCodeRow ExitCodeTable[] = {
-    {ExitCodeDone, "both", "verified update (unattended); settings written and flasher started, or Exit"},
-    {ExitCodeFlashFailed, "KorrinFlash", "flash failed, or the port I/O library is not usable"},
-    {ExitCodeFlashDllFailed, "Quillon", "flash.dll not loadable or incomplete"},
-    {ExitCodeNoUpdate, "Quillon", "no image of the kit applies to this machine"},
-    {ExitCodeKitPathTooLong, "Quillon", "kit directory path too long"},
-    {ExitCodeSettingsNotWritten, "Quillon", "uiset.ini could not be written"},
-    {ExitCodeFlasherNotStarted, "Quillon /silent", "KorrinFlash.exe could not be started or waited for"},
-    {ExitCodeSettingsUnusable, "KorrinFlash /unattended", "uiset.ini missing or unusable"},
-    {ExitCodeImageUnreadable, "KorrinFlash /unattended", "firmware image cannot be read"},
-    {ExitCodeAnotherFlasherRunning, "KorrinFlash, Quillon /silent", "another firmware update is running; nothing was touched"},
-    {ExitCodeFlashLogNotRemovable, "KorrinFlash /unattended", "Flash_log.txt of an earlier run cannot be removed; nothing flashed"},
+    {ExitCodeDone, "both", "verified update (unattended); settings written and flasher started, or Exit", ActionNone},
+    {ExitCodeFlashFailed, "KorrinFlash", "flash failed, or the port I/O library is not usable", ActionRetryNow},
+    {ExitCodeFlashDllFailed, "Quillon", "flash.dll not loadable or incomplete", ActionTechnician},
+    {ExitCodeNoUpdate, "Quillon", "no image of the kit applies to this machine", ActionNone},
+    {ExitCodeKitPathTooLong, "Quillon", "kit directory path too long", ActionTechnician},
+    {ExitCodeSettingsNotWritten, "Quillon", "uiset.ini could not be written", ActionTechnician},
+    {ExitCodeFlasherNotStarted, "Quillon /silent", "KorrinFlash.exe could not be started or waited for", ActionRetryLater},
+    {ExitCodeSettingsUnusable, "KorrinFlash /unattended", "uiset.ini missing or unusable", ActionTechnician},
+    {ExitCodeImageUnreadable, "KorrinFlash /unattended", "firmware image cannot be read", ActionTechnician},
+    {ExitCodeAnotherFlasherRunning, "KorrinFlash, Quillon /silent", "another firmware update is running; nothing was touched", ActionRetryLater},
+    {ExitCodeFlashLogNotRemovable, "KorrinFlash /unattended", "Flash_log.txt of an earlier run cannot be removed; nothing flashed", ActionTechnician},
+    {ExitCodeFailedNothingChanged, "KorrinFlash /unattended", "failed before the first erase; nothing changed, safe to restart", ActionRetryLater},
+    {ExitCodeFailedPartlyWritten, "KorrinFlash /unattended", "failed after the first erase; the flash is partly written", ActionRetryNow},
+    {ExitCodeNotOnMains, "KorrinFlash /unattended", "on battery power or battery under 25 %; nothing was touched", ActionRetryLater},
+    {ExitCodeDoneRestart, "both, with /rebootcode", "verified update; the tool restarts the notebook", ActionRestart},
 };

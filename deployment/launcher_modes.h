@@ -27,7 +27,7 @@ class LauncherProgram {
     uint32_t value;  // once ended its exit code, otherwise the system's error code
   };
   // Starts the kit's flasher with these parameters and waits for its end.
-  virtual ProgramRun RunFlasherToEnd(const std::string& parameters) = 0;
+  virtual ProgramRun RunFlasherToEnd(const std::wstring& parameters) = 0;
   // The flasher's file name, as the launcher's output names it.
   virtual std::string FlasherName() const = 0;
 };

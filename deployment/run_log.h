@@ -29,9 +29,6 @@ struct RunLogEntry {
   size_t bankLinesWritten = 0;
 };
 
-// Window text as the log writes it, UTF-8; a UTF-16 surrogate pair (Windows) is one character.
-std::string Utf8(const std::wstring& text);
-
 // Stamps the start of a run.
 RunLogEntry StartRunLog(RunMode mode);
 

@@ -7,6 +7,6 @@ class KitLauncherProgram final : public LauncherProgram {
   std::optional<Refusal> IdentifyUpdate() override;
   std::optional<Refusal> RecordImageName() override;
   std::string ChosenImage() const override;
-  ProgramRun RunFlasherToEnd(const std::string& parameters) override;
+  ProgramRun RunFlasherToEnd(const std::wstring& parameters) override;
   std::string FlasherName() const override;
 };

@@ -3,32 +3,15 @@
 #include <cstdio>
 
 #include "deployment/modes/run_log_file.h"
+#include "deployment/modes/utf8_text.h"
 #include "flasher/engine/flash_run_record.h"
 #include "flasher/engine/flash_run_state.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "platform/os/clock.h"
+#include "platform/os/computer_name.h"
 #include "platform/os/file_length.h"
 #include "platform/os/program_files.h"
 #include "platform/os/sha256.h"
-
-std::string Utf8(const std::wstring& text) {
-  std::string bytes;
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto code = static_cast<uint32_t>(text[i]);
-    if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<uint32_t>(text[++i]) - 0xDC00);
-    }
-    if (code < 0x80) {
-      bytes += static_cast<char>(code);
-      continue;
-    }
-    const int tail = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
-    const uint8_t lead[] = {0, 0xC0, 0xE0, 0xF0};
-    bytes += static_cast<char>(lead[tail] | (code >> (6 * tail)));
-    for (int k = tail - 1; k >= 0; --k) bytes += static_cast<char>(0x80 | ((code >> (6 * k)) & 0x3F));
-  }
-  return bytes;
-}
 
 namespace {
 
@@ -133,6 +116,7 @@ std::string HeadText(const RunLogEntry& entry) {
   std::string text = deployment::RunLogBlock::Title("KorrinFlash");
   text += Line("Time", entry.startedAt);
   text += Line("Program version", KIT_VERSION);
+  text += Line("Computer", Utf8(os::ComputerName()));
   text += Line("Mode", ModeName(entry.mode));
   if (entry.mode == RunMode::VersionOnly) {
     text += Line("EC version", Utf8(entry.version));

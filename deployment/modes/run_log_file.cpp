@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "deployment/modes/switches.h"
 #include "platform/os/file_write.h"
 #include "platform/os/program_files.h"
 
@@ -36,9 +37,21 @@ std::string MissingBlockEnd(const std::filesystem::path& path, uintmax_t size) {
   return lineEnded ? RunLogBlock::End() : "\r\n" + RunLogBlock::End();
 }
 
+// The copy a deployment tool asked for with /log=PATH gets every part too. Its failure
+// changes nothing but is said once on standard output, where the tool reads it.
+void AppendToRequestedCopy(const std::string& text) {
+  static bool failureSaid = false;
+  const std::wstring path = RequestedSwitches().logPath;
+  if (path.empty() || AppendBytes(std::filesystem::path(path), text) || failureSaid) return;
+  failureSaid = true;
+  std::printf("Run log copy %s could not be written\n", std::filesystem::path(path).u8string().c_str());
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 bool StartRunLogBlock(const std::string& text) {
+  AppendToRequestedCopy(text);
   const std::filesystem::path log = LogPath();
   std::error_code error;
   uintmax_t size = std::filesystem::file_size(log, error);
@@ -51,6 +64,9 @@ bool StartRunLogBlock(const std::string& text) {
   return AppendBytes(log, text);
 }
 
-bool ContinueRunLogBlock(const std::string& text) { return AppendBytes(LogPath(), text); }
+bool ContinueRunLogBlock(const std::string& text) {
+  AppendToRequestedCopy(text);
+  return AppendBytes(LogPath(), text);
+}
 
 }  // namespace deployment

@@ -8,6 +8,8 @@
 #include "deployment/modes/one_flasher.h"
 #include "deployment/modes/run_log_file.h"
 #include "deployment/modes/switches.h"
+#include "deployment/modes/utf8_text.h"
+#include "platform/os/computer_name.h"
 #include "platform/os/program_files.h"
 #include "platform/os/single_instance.h"
 #include "platform/os/system_error_boxes.h"
@@ -34,8 +36,10 @@ Outcome Update(LauncherProgram& launcher) {
     if (!guard.Taken()) return {AnotherFlasherRunningText, ExitCodeAnotherFlasherRunning, false};
     if (const std::optional<Refusal> refusal = launcher.RecordImageName()) return Refused(*refusal);
   }
-  const std::string flasher = launcher.FlasherName() + " " + UnattendedSwitch;
-  const LauncherProgram::ProgramRun run = launcher.RunFlasherToEnd(UnattendedSwitch);
+  const std::wstring unattended(UnattendedSwitch, UnattendedSwitch + std::char_traits<char>::length(UnattendedSwitch));
+  const std::wstring parameters = unattended + PassedOnSwitches(RequestedSwitches());
+  const std::string flasher = launcher.FlasherName() + " " + Utf8(parameters);
+  const LauncherProgram::ProgramRun run = launcher.RunFlasherToEnd(parameters);
   if (!run.ended) {
     return {flasher + " could not be started or waited for, system error " + std::to_string(run.value),
             ExitCodeFlasherNotStarted};
@@ -53,6 +57,7 @@ int RunSilently(LauncherProgram& launcher) {
   deployment::RunLogBlock block("Quillon");
   block.Line("Time", startedAt);
   block.Line("Program version", KIT_VERSION);
+  block.Line("Computer", Utf8(os::ComputerName()));
   block.Line("Mode", "silent");
   const std::string image = launcher.ChosenImage();
   block.Line("Image", !image.empty() ? image + ".Bin" : "none chosen");

@@ -1,7 +1,8 @@
 #pragma once
 // The deployment switches of both programs, read in one place. A switch is "/name" or
-// "-name" on the program's command line, in any case; without one of them each program
-// runs as it does for a person at the screen.
+// "-name" on the program's command line, the name in any case, "/name=VALUE" for one that
+// takes a value; without one of them each program runs as it does for a person at the
+// screen.
 #include <string>
 #include <vector>
 
@@ -9,12 +10,19 @@
 constexpr const char* UnattendedSwitch = "/unattended";
 
 struct DeploymentSwitches {
-  bool unattended = false;  // KorrinFlash: the unattended run
-  bool backup = false;      // KorrinFlash: a backup before every flash run
-  bool silent = false;      // Quillon: no dialog, the flasher unattended to its end
+  bool unattended = false;   // KorrinFlash: the unattended run
+  bool backup = false;       // KorrinFlash: a backup before every flash run
+  bool ignorePower = false;  // KorrinFlash /unattended: flash on battery power too
+  bool silent = false;       // Quillon: no dialog, the flasher unattended to its end
+  bool rebootCode = false;   // both: a verified update ends with 3010, not 0
+  std::wstring logPath;      // both: each run-log block appended here as well; empty without
 };
 
 DeploymentSwitches ParseDeploymentSwitches(const std::vector<std::wstring>& arguments);
 
 // The switches of this process's command line.
 DeploymentSwitches RequestedSwitches();
+
+// The switches Quillon /silent passes on to the flasher it starts, after UnattendedSwitch:
+// " /ignorepower", " /rebootcode", " /log=\"PATH\"" as given; empty without any.
+std::wstring PassedOnSwitches(const DeploymentSwitches& switches);

@@ -3,11 +3,15 @@
 #include <cstdio>
 
 #include "deployment/exit_codes.h"
+#include "deployment/modes/power_check.h"
 #include "deployment/modes/switches.h"
+#include "deployment/modes/utf8_text.h"
+#include "flasher/engine/flash_run_record.h"
 #include "flasher/engine/port_access.h"
 #include "platform/forms/application.h"
 #include "platform/forms/error.h"
 #include "platform/forms/message_box.h"
+#include "platform/os/power_status.h"
 #include "platform/os/process_exit.h"
 #include "platform/os/system_error_boxes.h"
 
@@ -46,31 +50,46 @@ std::wstring SettingsFault(const FlasherProgram::SettingsState& settings) {
   return L"";
 }
 
+// A bank's record is made as its unprotect and erase begin: without one, the flash is as
+// it was.
+int FailedRunExitCode() {
+  return gFlashRunRecord.banks.empty() ? ExitCodeFailedNothingChanged : ExitCodeFailedPartlyWritten;
+}
+
 int ExitCodeOf(AutoFlashOutcome outcome) {
   switch (outcome) {
     case AutoFlashOutcome::ImageUnreadable:
       return ExitCodeImageUnreadable;
     case AutoFlashOutcome::Failed:
-      return ExitCodeFlashFailed;
+      return FailedRunExitCode();
     case AutoFlashOutcome::PassedWithoutFlashLog:
     case AutoFlashOutcome::Passed:
-      return ExitCodeDone;
+      return RequestedSwitches().rebootCode ? ExitCodeDoneRestart : ExitCodeDone;
   }
-  return ExitCodeFlashFailed;
+  return FailedRunExitCode();
 }
 
-// Boxes go to the sink, the system's own error boxes are off, Flash_log.txt of an earlier
-// run is removed, the run's block is started.
+[[noreturn]] void EndBefore(const std::wstring& reason, int exitCode) {
+  PrintLine(reason);
+  FinishLog(reason, exitCode);
+  os::OrderlyExit(exitCode);
+}
+
+// Boxes go to the sink, the system's own error boxes are off, the power is checked,
+// Flash_log.txt of an earlier run is removed, the run's block is started.
 void Begin() {
   gUnattendedRun.active = true;
   gUnattendedRun.log = StartRunLog(RunMode::Unattended);
   forms::SendBoxesTo(ShowUnattended);
   os::SuppressSystemErrorBoxes();
-  if (gUnattendedRun.program->RemoveFlashLog()) return;
+  gPortAccess.FailureExitCode = ExitCodeFailedNothingChanged;
+  if (!RequestedSwitches().ignorePower) {
+    if (const std::optional<std::wstring> refusal = PowerRefusal(os::ReadPowerStatus())) {
+      EndBefore(*refusal, ExitCodeNotOnMains);
+    }
+  }
   // An old "PASS" that stays would pass for this run's result: nothing is flashed.
-  PrintLine(kFlashLogStaysText);
-  FinishLog(kFlashLogStaysText, ExitCodeFlashLogNotRemovable);
-  os::OrderlyExit(ExitCodeFlashLogNotRemovable);
+  if (!gUnattendedRun.program->RemoveFlashLog()) EndBefore(kFlashLogStaysText, ExitCodeFlashLogNotRemovable);
 }
 
 // Loads uiset.ini as without the switch (a conversion error reported as its error box
@@ -120,10 +139,10 @@ void ProgramEnding() {
   // The block of a run that ended another way (the port library failing at start-up).
   if (!gUnattendedRun.active || gUnattendedRun.logged) return;
   FinishLog(gPortAccess.PortDriverOpen ? L"ended before the flash" : L"port I/O library not usable",
-            ExitCodeFlashFailed);
+            ExitCodeFailedNothingChanged);
 }
 
 // An unattended run never flashed when its message loop ends.
-int ExitCodeAfterMessageLoop() { return gUnattendedRun.active ? ExitCodeFlashFailed : ExitCodeDone; }
+int ExitCodeAfterMessageLoop() { return gUnattendedRun.active ? ExitCodeFailedNothingChanged : ExitCodeDone; }
 
 }  // namespace deployment

@@ -23,7 +23,7 @@ constexpr const char* kLibraryFileName = "/inpout32.dll";
 
 [[noreturn]] void FailPortLibrary() {
   std::fputs(PortLibraryFailureText, stdout);
-  os::OrderlyExit(PortLibraryFailureExitCode);
+  os::OrderlyExit(gPortAccess.FailureExitCode);
 }
 
 template <typename Proc>

@@ -7,6 +7,12 @@
 #include "platform/os/module_loader.h"
 #include "protocol/port_library_abi.h"
 
+// The message written to standard output when the library cannot be used.
+constexpr const char* PortLibraryFailureText = "Please Check Administrator or InpOut32.DLL !";
+// Exit code when the library cannot be used, that of a failed flash: 0 would read as a
+// successful one.
+constexpr int PortLibraryFailureExitCode = 1;
+
 struct PortAccessState {
   os::ModuleHandle Module = nullptr;
   Out32Proc Out32 = nullptr;
@@ -18,14 +24,12 @@ struct PortAccessState {
   void* DlPortReadPortUlong = nullptr;
   // Set once the library reports its driver open; nothing clears it.
   bool PortDriverOpen = false;
+  // The exit code when the library cannot be used; a mode that tells its outcomes apart
+  // names its own.
+  int FailureExitCode = PortLibraryFailureExitCode;
 };
 extern PortAccessState gPortAccess;
 
-// The message written to standard output when the library cannot be used.
-constexpr const char* PortLibraryFailureText = "Please Check Administrator or InpOut32.DLL !";
-// Exit code when the library cannot be used, that of a failed flash: 0 would read as a
-// successful one.
-constexpr int PortLibraryFailureExitCode = 1;
 
 // Full path of the library file in the system directory.
 std::string PortLibraryPath();
@@ -41,7 +45,7 @@ void InstallPortLibrary();
 // Loads the library from PortLibraryPath() (never by bare name: a library planted beside
 // the program must not run with administrator rights), binds its entry points and tests
 // its driver. On any failure writes PortLibraryFailureText and ends the process through
-// the orderly exit with PortLibraryFailureExitCode; returns true otherwise.
+// the orderly exit with gPortAccess.FailureExitCode; returns true otherwise.
 bool OpenPortLibrary();
 
 // Unloads the library; the port operations then read 0xFF and write nothing.

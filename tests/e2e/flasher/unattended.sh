@@ -5,7 +5,7 @@
 # Flash_log.txt of an earlier run never survives.
 #   verified      uiset.ini asks for neither the automatic flash nor silence but for the
 #                 warning: the silent flash all the same, exit 0, uiset.ini kept as it was
-#   flash-fails   a bit of the flash will not program: exit 1, "Fail"
+#   flash-fails   a bit of the flash will not program: exit 25 (partly written), "Fail"
 #   no-settings   no uiset.ini: exit 20, nothing flashed, no uiset.ini left behind
 #   no-image      BinName names no file: exit 21, nothing flashed
 #   flash-log-stays  the old Flash_log.txt cannot be removed (a folder of that name, not
@@ -38,9 +38,9 @@ case $outcome in
     set_machine stuck-bit-address 0x10F
     set_machine stuck-bit-mask 0x01
     run_unattended "$flash_limit"
-    check_exit_code 1
+    check_exit_code 25
     check_file Flash_log.txt 'Fail\r\n'
-    check_run_log "Mode: unattended" "Result: Fail" "Exit code: 1"
+    check_run_log "Mode: unattended" "Result: Fail" "Exit code: 25"
     check_settings_kept
     check_machine_state flash-mode=0 keyboard-enabled=1
     ;;

@@ -132,7 +132,7 @@ run_silent() {
   (run_driver process '*' timeout 200 box 1 box 1 box 1 box 1 >>"$scenario_dir/transcript.txt" 2>/dev/null) &
   watcher=$!
   launcher_exit=0
-  (cd "$WINE_ENV_DIR" && wine_run "$prefix" 120 "${kit_windows}Quillon.exe" /silent \
+  (cd "$WINE_ENV_DIR" && wine_run "$prefix" 120 "${kit_windows}Quillon.exe" /silent ${silent_switches[@]+"${silent_switches[@]}"} \
     >"$scenario_dir/stdout.txt" 2>/dev/null) || launcher_exit=$?
   # The launcher has waited for the flasher: any box of the run was recorded by now.
   wine_kill "$prefix"
@@ -144,7 +144,9 @@ run_silent() {
 # KorrinFlash.log (every line ended by CR LF) and its line on standard output both name
 # the outcome.
 check_silent_outcome() {
-  [ "$launcher_exit" = "$1" ] || fail "Quillon.exe /silent ended with $launcher_exit, expected $1"
+  # Wine hands a Windows exit code to Linux in 8 bits (3010 arrives as 194); the output line
+  # and the run log below carry it whole.
+  [ "$launcher_exit" = "$(($1 % 256))" ] || fail "Quillon.exe /silent ended with $launcher_exit, expected $1"
   grep -qxF "Quillon: $2; exit code $1" <(tr -d '\r' <"$scenario_dir/stdout.txt") ||
     fail "standard output: $(cat "$scenario_dir/stdout.txt")"
   # The result text is taken as it stands, not as a pattern.

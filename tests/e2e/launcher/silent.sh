@@ -2,7 +2,12 @@
 # Quillon.exe /silent, one outcome per run: no message box from any program, the exit code,
 # and the outcome named in KorrinFlash.log and on standard output.
 #   verified       the whole chain: the image of the machine flashed and verified, 0
-#   flash-fails    a bit that will not program fails the verify: the flasher's 1 passed on
+#   flash-fails    a bit that will not program fails the verify after the first erase: the
+#                  flasher's 25 (partly written) passed on
+#   nothing-changed  the EC refuses flash mode: the flasher's 24 (nothing erased) passed on
+#   reboot-code    /rebootcode passed on to the flasher: the verified update ends with 3010
+#   log-copy       /log=PATH passed on: PATH holds both programs' blocks of the run, as the
+#                  kit's run log does
 #   no-flash-dll   11;  no-update  12;  kit-path-too-long  13;  settings-not-writable  15
 #   no-flasher     KorrinFlash.exe missing from the kit: 16
 # Usage: silent.sh KIT DRIVER WORK ARTIFACTS NAME HELPERS... OUTCOME
@@ -24,7 +29,22 @@ case $outcome in
     # A padding byte of the image's identity block, programmed to 0x00.
     set_machine stuck-bit-address 0x10F
     set_machine stuck-bit-mask 0x01
-    code=1 result="$started 1" settings_kept=0
+    code=25 result="$started 25" settings_kept=0
+    ;;
+  nothing-changed)
+    set_machine ack-override 0x00
+    cp "$kit_copy/simulated-notebook/flash.bin" "$scenario_dir/flash-before.bin"
+    code=24 result="$started 24" settings_kept=0
+    ;;
+  reboot-code)
+    silent_switches=(/rebootcode)
+    code=3010 result="started KorrinFlash.exe /unattended /rebootcode, it ended with 3010" settings_kept=0
+    ;;
+  log-copy)
+    mkdir -p "$prefix/drive_c/collected"
+    silent_switches=('/log=C:\collected\ec update.log')
+    code=0 settings_kept=0
+    result="started KorrinFlash.exe /unattended /log=\"C:\\collected\\ec update.log\", it ended with 0"
     ;;
   no-flash-dll)
     rm "$kit_copy/flash.dll"
@@ -62,9 +82,9 @@ if [ "$settings_kept" = 1 ] && [ -f "$kit_copy/uiset.ini" ]; then
 fi
 notebook="$kit_copy/simulated-notebook"
 case $code in
-  0 | 1)
+  0 | 3010 | 24 | 25)
     expected_log=PASS
-    [ "$code" = 1 ] && expected_log=Fail
+    case $code in 24 | 25) expected_log=Fail ;; esac
     [ "$(tr -d '\r' <"$kit_copy/Flash_log.txt" 2>/dev/null)" = "$expected_log" ] ||
       fail "Flash_log.txt: $(cat "$kit_copy/Flash_log.txt" 2>&1)"
     grep -qx "BinName=R341"$'\r' "$kit_copy/uiset.ini" || fail "uiset.ini does not name R341"
@@ -72,7 +92,14 @@ case $code in
     ;;
   *) check_flasher_not_started ;;
 esac
-if [ "$code" = 0 ]; then
+if [ "$code" = 24 ]; then
+  cmp -s "$scenario_dir/flash-before.bin" "$notebook/flash.bin" || fail "nothing was to be erased, but the flash changed"
+fi
+if [ "$outcome" = log-copy ]; then
+  cmp -s "$kit_copy/KorrinFlash.log" "$prefix/drive_c/collected/ec update.log" ||
+    fail "the copy differs from the run log: $(cat "$prefix/drive_c/collected/ec update.log" 2>&1)"
+fi
+if [ "$code" = 0 ] || [ "$code" = 3010 ]; then
   difference=$(simulated_flash_holds "$kit_copy/R341.Bin" "$notebook/flash.bin") ||
     fail "the flash does not hold R341.Bin: $difference"
   grep -qx 'violations=0' "$notebook/state.txt" || fail "the notebook was left as: $(cat "$notebook/state.txt" 2>&1)"

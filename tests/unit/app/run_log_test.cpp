@@ -2,6 +2,7 @@
 // power loss leaves on disk what it erased, the backup it names, its rotation, and a log
 // that cannot be written leaving the run's outcome alone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,13 @@
 #include "tests/unit/sample_image.h"
 
 namespace {
+
+// Whoever collects the logs of many notebooks tells them apart by the machine's name.
+std::string ComputerLine() {
+  char name[256] = {};
+  gethostname(name, sizeof name - 1);
+  return std::string("Computer: ") + name;
+}
 
 constexpr uint32_t kBank = 0x10000;
 
@@ -89,6 +97,7 @@ TEST_F(RunLogTest, PassingRunLeavesItsBlock) {
   const uint32_t bankSum = std::accumulate(image.begin(), image.end(), 0u) + (kBank - 10) * 0xFF;
   const std::vector<std::string> expected = {
       "Program version: " KORRINFLASH_VERSION_TEXT,
+      ComputerLine(),
       "Mode: automatic visible",
       "Image: R341.Bin, 65546 bytes, SHA-256 " + Sha256(image),
       "Chip ID: EF 30 14 00",
@@ -217,6 +226,7 @@ TEST_F(RunLogTest, RunCutOffLeavesItsHeadAndTheBanksItDidOnDisk) {
     std::string expected = "== KorrinFlash run ==\r\n";
     const std::vector<std::string> head = {
         "Program version: " KORRINFLASH_VERSION_TEXT,
+      ComputerLine(),
         "Mode: automatic visible",
         "Image: R341.Bin, 196608 bytes, SHA-256 " + Sha256(image),
         "Chip ID: EF 30 14 00",
@@ -256,6 +266,7 @@ TEST_F(RunLogTest, RunEndedBeforeTheFirstEraseWritesItsBlockWhole) {
   const std::vector<std::string> lines = StableLines();
   const std::vector<std::string> expected = {
       "Program version: " KORRINFLASH_VERSION_TEXT,
+      ComputerLine(),
       "Mode: automatic visible",
       "Image: R341.Bin, 65536 bytes, SHA-256 " + Sha256(SampleImage(kBank)),
       "Chip ID: not identified",
@@ -275,8 +286,8 @@ TEST_F(RunLogTest, RefusedImageIsNamedWithItsSizeAndNoDigest) {
   Boot();
   ASSERT_FALSE(AutoFlash(std::vector<uint8_t>(16 * 1024 * 1024 + 1, 0x5A)));
   const std::vector<std::string> lines = StableLines();
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[2], "Image: R341.Bin, 16777217 bytes, not read");
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[3], "Image: R341.Bin, 16777217 bytes, not read");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Banks: none erased"), lines.end());
 }
 
@@ -303,7 +314,7 @@ TEST_F(RunLogTest, BackupRunNamesItsNewFileAndItsSha256AndLeavesTheEarlierOne) {
   const std::string written = ReadFile(backups[1]);
   EXPECT_EQ(written, std::string(old.begin(), old.begin() + 2 * kBank));
   const std::vector<std::string> lines = StableLines();
-  EXPECT_EQ(lines[5], "Backup: " + backups[1] + ", SHA-256 " + Sha256(written)) << "after the chip, before bank 0";
+  EXPECT_EQ(lines[6], "Backup: " + backups[1] + ", SHA-256 " + Sha256(written)) << "after the chip, before bank 0";
 }
 
 }  // namespace

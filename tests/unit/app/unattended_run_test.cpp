@@ -12,6 +12,7 @@
 #include "deployment/modes/unattended_run.h"
 #include "lifecycle_fixture.h"
 #include "platform/forms/application.h"
+#include "platform/os/power_status.h"
 #include "platform/os/program_files.h"
 #include "platform/os/sha256.h"
 #include "platform/os/system_error_boxes.h"
@@ -80,13 +81,84 @@ TEST_F(UnattendedRunTest, RunStartsWithoutTheWindowEverBeingShown) {
   ExpectLogLines({"Mode: unattended", "Result: PASS", "Exit code: 0"});
 }
 
-TEST_F(UnattendedRunTest, FailedFlashEndsWithOneAndFail) {
-  WriteFile("notebook.machine", std::string(kLifecycleMachine) + "stuck-bit-address=0x10\nstuck-bit-mask=0x01\n");
+// A failed run's code tells a tool whether the flash was touched: before the first erase
+// the notebook may be restarted and the run retried any time; after it, the notebook must
+// stay on until a retry verifies.
+TEST_F(UnattendedRunTest, FailedFlashSaysWhetherTheFlashWasTouched) {
+  struct Case {
+    const char* what;
+    const char* machineFault;
+    int exitCode;
+    bool flashUnchanged;
+  };
+  const Case cases[] = {
+      {"flash mode refused", "ack-override=0x00\n", 24, true},
+      {"verify failed", "stuck-bit-address=0x10\nstuck-bit-mask=0x01\n", 25, false},
+  };
+  for (const Case& c : cases) {
+    WriteFile("notebook.machine", std::string(kLifecycleMachine) + c.machineFault);
+    WriteFile("flash.bin", kOlderFirmware);
+    WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
+    WriteFile("R341.Bin", kImage);
+    std::filesystem::remove(RunLogFileName);
+    EXPECT_EQ(RunShowingNoBox(), c.exitCode) << c.what;
+    EXPECT_EQ(FlashUnchanged(), c.flashUnchanged) << c.what;
+    EXPECT_EQ(ReadFile("Flash_log.txt"), "Fail\r\n") << c.what;
+    ExpectLogLines({"Mode: unattended", "Result: Fail", "Exit code: " + std::to_string(c.exitCode)});
+  }
+}
+
+TEST_F(UnattendedRunTest, PowerThatCouldFailMidFlashRefusesTheRunBeforeAnythingIsTouched) {
+  struct Case {
+    const char* what;
+    os::PowerStatus status;
+    bool ignorePower;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"mains, full battery", {true, 100}, false, false},
+      {"mains, no battery", {true, std::nullopt}, false, false},
+      {"mains, battery at the limit", {true, 25}, false, false},
+      {"status unknown", {std::nullopt, std::nullopt}, false, false},
+      {"on battery", {false, 90}, false, true},
+      {"on battery, charge unknown", {false, std::nullopt}, false, true},
+      {"mains, battery under the limit", {true, 24}, false, true},
+      {"unknown source, battery under the limit", {std::nullopt, 10}, false, true},
+      {"on battery with /ignorepower", {false, 10}, true, false},
+  };
+  for (const Case& c : cases) {
+    os::SetProgramArguments(c.ignorePower ? std::vector<std::wstring>{L"/unattended", L"/IgnorePower"}
+                                          : std::vector<std::wstring>{L"/unattended"});
+    os::SetPowerStatus(c.status);
+    WriteFile("flash.bin", kOlderFirmware);
+    WriteFile("Flash_log.txt", "PASS\r\n");
+    WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
+    WriteFile("R341.Bin", kImage);
+    std::filesystem::remove(RunLogFileName);
+    const int exitCode = RunShowingNoBox();
+    os::SetPowerStatus({});
+    if (!c.refused) {
+      EXPECT_EQ(exitCode, 0) << c.what;
+      continue;
+    }
+    EXPECT_EQ(exitCode, 28) << c.what;
+    EXPECT_TRUE(FlashUnchanged()) << c.what;
+    EXPECT_EQ(ReadFile("Flash_log.txt"), "PASS\r\n") << c.what << ": nothing is touched, not even the old result";
+    EXPECT_NE(console.find("nothing flashed"), std::string::npos) << c.what << ": " << console;
+    ExpectLogLines({"Mode: unattended", "Exit code: 28"});
+  }
+}
+
+TEST_F(UnattendedRunTest, RebootCodeTurnsOnlyAVerifiedUpdateInto3010) {
+  os::SetProgramArguments({L"/unattended", L"/rebootcode"});
   WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
   WriteFile("R341.Bin", kImage);
-  EXPECT_EQ(RunShowingNoBox(), 1);
-  EXPECT_EQ(ReadFile("Flash_log.txt"), "Fail\r\n");
-  ExpectLogLines({"Mode: unattended", "Result: Fail", "Exit code: 1"});
+  EXPECT_EQ(RunShowingNoBox(), 3010);
+  ExpectLogLines({"Result: PASS", "Exit code: 3010"});
+
+  WriteFile("notebook.machine", std::string(kLifecycleMachine) + "ack-override=0x00\n");
+  std::filesystem::remove(RunLogFileName);
+  EXPECT_EQ(RunShowingNoBox(), 24);
 }
 
 // Nothing is flashed and nothing installed; uiset.ini stays as it was (or absent), and the
@@ -179,13 +251,13 @@ TEST_F(UnattendedRunTest, BoxTextsDuringTheRunGoToTheLogAndTheRunGoesOn) {
   ExpectLogLines({"Message: ACPI port Ack Fail!!PLS Check & OPEN!!", "Result: PASS", "Exit code: 0"});
 }
 
-TEST_F(UnattendedRunTest, PortLibraryThatCannotOpenEndsWithOneAndItsBlock) {
+TEST_F(UnattendedRunTest, PortLibraryThatCannotOpenEndsWithNothingChangedAndItsBlock) {
   unsetenv("KORRIN_SIM_MACHINE");
   WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
-  EXPECT_EQ(RunShowingNoBox(), 1);
+  EXPECT_EQ(RunShowingNoBox(), 24);
   EXPECT_EQ(console, "Please Check Administrator or InpOut32.DLL !");
   EXPECT_EQ(ReadFile("Flash_log.txt"), "<missing>");
-  ExpectLogLines({"Mode: unattended", "Result: port I/O library not usable", "Exit code: 1"});
+  ExpectLogLines({"Mode: unattended", "Result: port I/O library not usable", "Exit code: 24"});
 }
 
 // A window closed before its activation started the flash (a tool's polite close).
@@ -193,9 +265,9 @@ TEST_F(UnattendedRunTest, RunClosedBeforeTheFlashNeverEndsWithZero) {
   WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
   EXPECT_EQ(StartWithoutActivation(), -1);
   forms::App().DestroyMainForm();
-  EXPECT_EQ(deployment::ExitCodeAfterMessageLoop(), 1);
+  EXPECT_EQ(deployment::ExitCodeAfterMessageLoop(), 24);
   EXPECT_TRUE(FlashUnchanged());
-  ExpectLogLines({"Mode: unattended", "Result: ended before the flash", "Exit code: 1"});
+  ExpectLogLines({"Mode: unattended", "Result: ended before the flash", "Exit code: 24"});
 }
 
 }  // namespace

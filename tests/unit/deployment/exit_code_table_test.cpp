@@ -29,7 +29,8 @@ std::set<std::string> GuideRows() {
 TEST(ExitCodeTableTest, DeployingGuideShowsExactlyTheRowsOfTheTable) {
   std::set<std::string> expected;
   for (const ExitCodeRow& row : ExitCodeTable) {
-    expected.insert("| " + std::to_string(row.code) + " | " + row.program + " | " + row.meaning + " |");
+    expected.insert("| " + std::to_string(row.code) + " | " + row.program + " | " + row.meaning + " | " + row.action +
+                    " |");
   }
   EXPECT_EQ(GuideRows(), expected);
 }

@@ -129,4 +129,25 @@ TEST_F(RunLogFileTest, BlockIsNeverSplitAcrossTheTwoFiles) {
   EXPECT_EQ(Read(RunLogFileName), kHead);
 }
 
+// A deployment tool that wants the log elsewhere (a share, its own cache) gets every part
+// of every block there too; a copy that cannot be written changes nothing but is said once.
+TEST_F(RunLogFileTest, RequestedCopyGetsEveryPartAndItsFailureIsSaidOnce) {
+  const fs::path copy = dir_ / "collected" / "notebook.log";
+  fs::create_directories(copy.parent_path());
+  os::SetProgramArguments({L"/unattended", L"/LOG=" + copy.wstring()});
+  EXPECT_TRUE(deployment::StartRunLogBlock(kHead));
+  EXPECT_TRUE(deployment::ContinueRunLogBlock(kBank0 + kTail));
+  std::ifstream in(copy, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kHead + kBank0 + kTail);
+
+  os::SetProgramArguments({L"/log=" + (dir_ / "collected").wstring()});
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(deployment::StartRunLogBlock(kHead));
+  EXPECT_TRUE(deployment::ContinueRunLogBlock(kTail));
+  const std::string output = testing::internal::GetCapturedStdout();
+  os::SetProgramArguments({});
+  EXPECT_EQ(Read(RunLogFileName), kHead + kBank0 + kTail + kHead + kTail) << "the log itself is written all the same";
+  EXPECT_EQ(output, "Run log copy " + (dir_ / "collected").string() + " could not be written\n");
+}
+
 }  // namespace

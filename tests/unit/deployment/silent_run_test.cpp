@@ -38,8 +38,8 @@ struct FakeLauncher : LauncherProgram {
     return recordRefusal;
   }
   std::string ChosenImage() const override { return image; }
-  ProgramRun RunFlasherToEnd(const std::string& parameters) override {
-    steps.push_back("flasher " + parameters);
+  ProgramRun RunFlasherToEnd(const std::wstring& parameters) override {
+    steps.push_back("flasher " + std::string(parameters.begin(), parameters.end()));
     return flasherRun;
   }
   std::string FlasherName() const override { return "KorrinFlash.exe"; }
