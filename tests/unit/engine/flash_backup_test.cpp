@@ -77,6 +77,32 @@ class FlashBackupTest : public EngineTest {
     return {std::istreambuf_iterator<char>(file), {}};
   }
 
+  // Backups an earlier run left in the folder: one of the run before, and one under the
+  // single fixed name older versions wrote. A run's own backup touches neither.
+  struct EarlierBackup {
+    std::filesystem::path path;
+    std::vector<uint8_t> bytes;
+    std::filesystem::file_time_type written;
+  };
+  static std::vector<EarlierBackup> PlaceEarlierBackups(const std::filesystem::path& folder) {
+    std::vector<EarlierBackup> backups;
+    uint32_t seed = 9;
+    for (const char* name : {"Flash_backup-20261214-210000.bin", "Flash_backup.bin"}) {
+      const std::filesystem::path path = folder / name;
+      const std::vector<uint8_t> bytes = SampleImage(BankSize, ++seed);
+      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<std::streamsize>(bytes.size()));
+      backups.push_back({path, bytes, std::filesystem::last_write_time(path)});
+    }
+    return backups;
+  }
+  static void ExpectAsTheyWere(const std::vector<EarlierBackup>& backups) {
+    for (const EarlierBackup& backup : backups) {
+      EXPECT_TRUE(Read(backup.path) == backup.bytes) << backup.path << " keeps its bytes";
+      EXPECT_EQ(std::filesystem::last_write_time(backup.path), backup.written) << backup.path << " is not rewritten";
+    }
+  }
+
   // The names in a folder, sorted.
   static std::vector<std::string> Names(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -108,24 +134,19 @@ TEST_F(FlashBackupTest, BackupHoldsTheOldFlashOverTheErasedBanks) {
   EXPECT_EQ(Names(folder_), std::vector<std::string>{"Flash_backup-20261214-213000.bin"}) << "no temporary file";
 }
 
-// A retry after a failed run backs up again beside the backup of the run before, whose
-// file keeps its bytes (and its inode: it is not even rewritten).
-TEST_F(FlashBackupTest, SecondBackupLeavesTheEarlierOneAsItWasAndAddsItsOwn) {
-  const std::filesystem::path earlier = folder_ / "Flash_backup-20261214-210000.bin";
-  const std::vector<uint8_t> earlierBytes = SampleImage(3 * BankSize, 7);
-  std::ofstream(earlier, std::ios::binary).write(reinterpret_cast<const char*>(earlierBytes.data()),
-                                                 static_cast<std::streamsize>(earlierBytes.size()));
-  const auto earlierTime = std::filesystem::last_write_time(earlier);
+// A retry after a failed run backs up again beside the backups of runs before, whose files
+// keep their bytes (they are not even rewritten).
+TEST_F(FlashBackupTest, BackupLeavesEarlierOnesAsTheyWereAndAddsItsOwn) {
+  const std::vector<EarlierBackup> earlier = PlaceEarlierBackups(folder_);
   BootWithOldFlash();
   EXPECT_EQ(Run(), 1);
-  EXPECT_TRUE(Read(earlier) == earlierBytes);
-  EXPECT_EQ(std::filesystem::last_write_time(earlier), earlierTime);
+  ExpectAsTheyWere(earlier);
   EXPECT_TRUE(Read(backup_) == std::vector<uint8_t>(oldFlash_.begin(), oldFlash_.begin() + 3 * BankSize));
   EXPECT_EQ(Names(folder_), (std::vector<std::string>{"Flash_backup-20261214-210000.bin",
-                                                       "Flash_backup-20261214-213000.bin"}));
+                                                       "Flash_backup-20261214-213000.bin", "Flash_backup.bin"}));
 }
 
-// Whatever makes the backup fail, the earlier backup keeps its bytes, nothing is erased,
+// Whatever makes the backup fail, the earlier backups keep their bytes, nothing is erased,
 // and no file of the failed backup (whole, partial or temporary) is left.
 TEST_F(FlashBackupTest, BackupThatCannotBeMadeWholeEndsTheRunBeforeAnyEraseAndLeavesTheEarlierOne) {
   struct Case {
@@ -144,15 +165,12 @@ TEST_F(FlashBackupTest, BackupThatCannotBeMadeWholeEndsTheRunBeforeAnyEraseAndLe
       {"rename fails", -1, false, os::FileWriteStep::Rename, BackupNotWrittenText, true},
       {"EC stops answering during the read", 3000, false, std::nullopt, EcTimeoutText, false},
   };
-  const std::vector<uint8_t> earlierBytes = SampleImage(BankSize, 9);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path folder = folder_ / c.name;
     std::filesystem::create_directories(folder);
-    const std::filesystem::path earlier = folder / "Flash_backup-20261214-210000.bin";
-    std::ofstream(earlier, std::ios::binary).write(reinterpret_cast<const char*>(earlierBytes.data()),
-                                                   static_cast<std::streamsize>(earlierBytes.size()));
-    backup_ = c.nameTaken ? earlier : folder / "Flash_backup-20261214-213000.bin";
+    const std::vector<EarlierBackup> earlier = PlaceEarlierBackups(folder);
+    backup_ = c.nameTaken ? earlier[0].path : folder / "Flash_backup-20261214-213000.bin";
     os::ClearFileWriteFaults();
     if (c.fault) os::SetFileWriteFault(backup_.filename().string(), *c.fault);
     sim::NotebookConfig config;
@@ -165,8 +183,8 @@ TEST_F(FlashBackupTest, BackupThatCannotBeMadeWholeEndsTheRunBeforeAnyEraseAndLe
     EXPECT_NE(shown, window_.lines.end());
     ExpectNothingErased(c.name);
     EXPECT_EQ(Notebook().InFlashMode(), !c.flashModeLeft);
-    EXPECT_TRUE(Read(earlier) == earlierBytes) << "the earlier backup keeps its bytes";
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"Flash_backup-20261214-210000.bin"})
+    ExpectAsTheyWere(earlier);
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"Flash_backup-20261214-210000.bin", "Flash_backup.bin"}))
         << "no partial or temporary copy is left";
     EXPECT_EQ(gFlashRunRecord.backupFileName, backup_.filename().string());
     std::fclose(gFlashRun.ImageFile);

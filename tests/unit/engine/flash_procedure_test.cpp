@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "flasher/engine/image_size.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "protocol/spi_nor.h"
+#include "shown_steps_window.h"
 #include "sim/busy_times.h"
 #include "tests/unit/sample_image.h"
 
@@ -27,97 +29,130 @@ namespace {
 
 constexpr uint8_t kEndCommand = 0xFE;
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-// Records what the window was asked to show, one entry per visible change; onEvent sees
-// each entry as it happens, in the middle of the run.
-class RecordingWindow : public FlashRunWindow {
- public:
-  std::vector<std::string> events;
-  std::string checksum;
-  std::function<void(const std::string&)> onEvent;
-
-  void SetStatusCaption(const std::wstring& text) override { caption_ = Narrow(text); }
-  void RepaintStatusLabel() override { Record("label:" + caption_); }
-  void AppendStatusLine() override { Record("memo:" + caption_); }
-  void SetProgress(int position) override { Record("progress:" + std::to_string(position)); }
-  void ShowPercent(const std::wstring& text) override { Record("percent:" + Narrow(text)); }
-  void RepaintWindow() override { Record("window"); }
-  void ShowChecksum(const std::wstring& text) override { checksum = Narrow(text); }
-  void ShowEcVersion() override { Record("version"); }
-  void Pause(uint32_t ms) override { Record("pause:" + std::to_string(ms)); }
-
- private:
-  void Record(const std::string& event) {
-    events.push_back(event);
-    if (onEvent) onEvent(event);
-  }
-
-  std::string caption_;
+// What a run shows, step by step: (text, ProgressBar1, Lbl_Process, when Lbl_status is
+// repainted, pause in ms), with the window's own repaints and the EC version readout.
+const std::vector<ShownStep> kOneBankRun = {
+    {"EC ACK OK.", kUnchanged, kUnchanged, kBeforeMemoLine, 50},
+    {"Start flash!!", kUnchanged, kUnchanged, kBeforeMemoLine, 50},
+    {kWindowRepainted},
+    {"Start Block....", 1, "1", kAtEnd, 50},
+    {"Check Block....", 25, kUnchanged, kAtEnd, 50},
+    {"Start Programming....", 50, "50", kAtEnd, 50},
+    {"Start Verify....", 75, "75", kAtEnd, 50},
+    {kNoText, 100},
+    {"Verify OK!!", 100, "100", kAtEnd, 50},
+    {"CheckSum OK!!", kUnchanged, kUnchanged, kNotRepainted, 500},
+    {kEcVersionShown},
 };
 
-enum Repaint { kBefore, kAtEnd, kNo };
-
-// One row of the status-text table.
-struct Row {
-  const char* text;
-  Repaint repaint;
-  int progress;
-  const char* percent;
-  int pause;
+// 65,537 bytes: 99 % programmed after the first bank.
+const std::vector<ShownStep> kTwoBankRun = {
+    {"EC ACK OK.", kUnchanged, kUnchanged, kBeforeMemoLine, 50},
+    {"Start flash!!", kUnchanged, kUnchanged, kBeforeMemoLine, 50},
+    {kWindowRepainted},
+    {"Start Block....", 1, "1", kAtEnd, 50},
+    {"Check Block....", 25, kUnchanged, kAtEnd, 50},
+    {"Start Programming....", 50, "50", kAtEnd, 50},
+    {"Start Verify....", 75, "75", kAtEnd, 50},
+    {kNoText, 99},
+    {kWindowRepainted},
+    {kWindowRepainted},
+    {kNoText, kUnchanged, kUnchanged, kNotRepainted, 100},
+    {"Continue to Flash 64K Page2....", kUnchanged, kUnchanged, kNotRepainted, 100},
+    {"Start Block....", 1, "1", kAtEnd, 50},
+    {"Check Block....", 25, kUnchanged, kAtEnd, 50},
+    {"Start Programming....", 50, "50", kAtEnd, 50},
+    {"Start Verify....", 75, "75", kAtEnd, 50},
+    {kNoText, 100},
+    {"Verify OK!!", 100, "100", kAtEnd, 50},
+    {"CheckSum OK!!", kUnchanged, kUnchanged, kNotRepainted, 500},
+    {kEcVersionShown},
 };
 
-void Append(std::vector<std::string>* events, const Row& row) {
-  if (row.repaint == kBefore) events->push_back(std::string("label:") + row.text);
-  events->push_back(std::string("memo:") + row.text);
-  if (row.progress >= 0) events->push_back("progress:" + std::to_string(row.progress));
-  if (row.percent) events->push_back(std::string("percent:") + row.percent);
-  if (row.repaint == kAtEnd) events->push_back(std::string("label:") + row.text);
-  if (row.pause) events->push_back("pause:" + std::to_string(row.pause));
-}
-
-const Row kAckOk{"EC ACK OK.", kBefore, -1, nullptr, 50};
-const Row kStart{"Start flash!!", kBefore, -1, nullptr, 50};
-const Row kBlock{"Start Block....", kAtEnd, 1, "1", 50};
-const Row kCheck{"Check Block....", kAtEnd, 25, nullptr, 50};
-const Row kProgram{"Start Programming....", kAtEnd, 50, "50", 50};
-const Row kVerify{"Start Verify....", kAtEnd, 75, "75", 50};
-const Row kVerifyOk{"Verify OK!!", kAtEnd, 100, "100", 50};
-const Row kChecksumOk{"CheckSum OK!!", kNo, -1, nullptr, 500};
-const Row kVerifyFail{"Verify Fail!!", kAtEnd, 76, "76", 50};
-const Row kContinue{"Continue to Flash 64K Page2....", kNo, -1, nullptr, 100};
-
-// The events of a successful run whose banks end with the given progress values.
-std::vector<std::string> SuccessfulRun(const std::vector<int>& progressAfterBank) {
-  std::vector<std::string> events;
-  Append(&events, kAckOk);
-  Append(&events, kStart);
-  for (size_t bank = 0; bank < progressAfterBank.size(); ++bank) {
-    events.push_back("window");
-    if (bank == 1) {
-      events.push_back("window");
-      events.push_back("pause:100");
-      Append(&events, kContinue);
-    }
-    for (const Row& row : {kBlock, kCheck, kProgram, kVerify}) Append(&events, row);
-    events.push_back("progress:" + std::to_string(progressAfterBank[bank]));
-  }
-  Append(&events, kVerifyOk);
-  Append(&events, kChecksumOk);
-  events.push_back("version");
-  return events;
-}
-
-std::string Joined(const std::vector<std::string>& events) {
-  std::string text;
-  for (const std::string& e : events) text += e + "\n";
-  return text;
-}
+// Three whole banks: the second-bank text comes once, before bank 1 only.
+const std::vector<ShownStep> kThreeBankRun = {
+    {"EC ACK OK.", kUnchanged, kUnchanged, kBeforeMemoLine, 50},
+    {"Start flash!!", kUnchanged, kUnchanged, kBeforeMemoLine, 50},
+    {kWindowRepainted},
+    {"Start Block....", 1, "1", kAtEnd, 50},
+    {"Check Block....", 25, kUnchanged, kAtEnd, 50},
+    {"Start Programming....", 50, "50", kAtEnd, 50},
+    {"Start Verify....", 75, "75", kAtEnd, 50},
+    {kNoText, 33},
+    {kWindowRepainted},
+    {kWindowRepainted},
+    {kNoText, kUnchanged, kUnchanged, kNotRepainted, 100},
+    {"Continue to Flash 64K Page2....", kUnchanged, kUnchanged, kNotRepainted, 100},
+    {"Start Block....", 1, "1", kAtEnd, 50},
+    {"Check Block....", 25, kUnchanged, kAtEnd, 50},
+    {"Start Programming....", 50, "50", kAtEnd, 50},
+    {"Start Verify....", 75, "75", kAtEnd, 50},
+    {kNoText, 66},
+    {kWindowRepainted},
+    {"Start Block....", 1, "1", kAtEnd, 50},
+    {"Check Block....", 25, kUnchanged, kAtEnd, 50},
+    {"Start Programming....", 50, "50", kAtEnd, 50},
+    {"Start Verify....", 75, "75", kAtEnd, 50},
+    {kNoText, 100},
+    {"Verify OK!!", 100, "100", kAtEnd, 50},
+    {"CheckSum OK!!", kUnchanged, kUnchanged, kNotRepainted, 500},
+    {kEcVersionShown},
+};
 
 // One file per test: ctest runs the tests side by side.
 std::string TestImagePath() {
   const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
   return (std::filesystem::temp_directory_path() / ("kf-" + std::to_string(getpid()) + "-" + test + ".bin")).string();
+}
+
+std::FILE* TemporaryFileHolding(const std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::tmpfile();
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::rewind(file);
+  return file;
+}
+
+// A pipe has no length to take.
+std::FILE* PipeHolding(const std::vector<uint8_t>& bytes) {
+  int ends[2];
+  if (pipe(ends) != 0) return nullptr;
+  const bool written = write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  close(ends[1]);
+  return written ? fdopen(ends[0], "rb") : nullptr;
+}
+
+std::FILE* FileBeyondSixteenMegabytes() {
+  std::FILE* file = std::tmpfile();
+  std::fseek(file, MaxImageSize, SEEK_SET);
+  std::fputc(0x00, file);
+  std::rewind(file);
+  return file;
+}
+
+// A file with a size whose every read fails: it is open for writing only.
+std::FILE* WriteOnlyFileOf1000Bytes(const std::string& path) {
+  std::ofstream(path, std::ios::binary) << std::string(1000, '\x11');
+  return fdopen(open(path.c_str(), O_WRONLY), "wb");
+}
+
+sim::NotebookConfig Machine(const std::function<void(sim::NotebookConfig&)>& configure) {
+  sim::NotebookConfig config;
+  configure(config);
+  return config;
+}
+
+// A chip whose capacity code names the simulated flash's size.
+sim::NotebookConfig ChipOfSize(sim::ChipModel chip, uint32_t bytes) {
+  sim::NotebookConfig config;
+  config.chip = chip;
+  config.flashSize = bytes;
+  config.instantFlash = true;
+  return config;
+}
+
+bool AskedForJedecId(const std::vector<sim::PortEvent>& trace) {
+  return std::any_of(trace.begin(), trace.end(),
+                     [](const sim::PortEvent& e) { return e.isWrite && e.value == SpiOpJedecId; });
 }
 
 class FlashProcedureTest : public EngineTest {
@@ -137,9 +172,7 @@ class FlashProcedureTest : public EngineTest {
 
   void OpenImage(const std::vector<uint8_t>& image) {
     if (gFlashRun.ImageFile) std::fclose(gFlashRun.ImageFile);
-    gFlashRun.ImageFile = std::tmpfile();
-    if (!image.empty()) std::fwrite(image.data(), 1, image.size(), gFlashRun.ImageFile);
-    std::rewind(gFlashRun.ImageFile);
+    gFlashRun.ImageFile = TemporaryFileHolding(image);
   }
 
   // The image as a named file, which a test can resize while the run reads it.
@@ -156,8 +189,12 @@ class FlashProcedureTest : public EngineTest {
     return result;
   }
 
+  void ExpectShown(const std::vector<ShownStep>& expected, const std::string& what) {
+    EXPECT_EQ(Describe(window.steps), Describe(expected)) << what;
+  }
+
   // Every way out leaves the keyboard on and the EC out of flash mode.
-  void ExpectMachineReleased(const char* what) {
+  void ExpectMachineReleased(const std::string& what) {
     EXPECT_TRUE(Notebook().KeyboardEnabled()) << what;
     EXPECT_FALSE(Notebook().InFlashMode()) << what;
     EXPECT_FALSE(gFlashRun.FlashImage[0] || gFlashRun.FlashImage[1]) << what << ": bank buffers released";
@@ -176,7 +213,12 @@ class FlashProcedureTest : public EngineTest {
     EXPECT_TRUE(Notebook().Violations().empty()) << what;
   }
 
-  RecordingWindow window;
+  bool FlashAsBooted() {
+    return std::count(Notebook().Flash().begin(), Notebook().Flash().end(), 0x5A) ==
+           static_cast<std::ptrdiff_t>(Notebook().Flash().size());
+  }
+
+  ShownStepsWindow window;
   std::string console;
   const std::string imagePath = TestImagePath();
 };
@@ -184,20 +226,21 @@ class FlashProcedureTest : public EngineTest {
 TEST_F(FlashProcedureTest, StatusTextsOfOneTwoAndThreeBankRuns) {
   struct Case {
     uint32_t size;
-    std::vector<int> progress;
+    const std::vector<ShownStep>& shown;
   };
   const Case cases[] = {
-      {BankSize, {100}},
-      {BankSize + 1, {99, 100}},
-      {3 * BankSize, {33, 66, 100}},
+      {BankSize, kOneBankRun},
+      {BankSize + 1, kTwoBankRun},
+      {3 * BankSize, kThreeBankRun},
   };
   for (const Case& c : cases) {
-    window = RecordingWindow{};
+    const std::string what = "size " + std::to_string(c.size);
+    window = ShownStepsWindow{};
     BootMachine({});
     OpenImage(SampleImage(c.size));
-    EXPECT_EQ(Run(), 1) << c.size;
-    EXPECT_EQ(Joined(window.events), Joined(SuccessfulRun(c.progress))) << c.size;
-    ExpectMachineReleased("success");
+    EXPECT_EQ(Run(), 1) << what;
+    ExpectShown(c.shown, what);
+    ExpectMachineReleased(what);
   }
 }
 
@@ -217,7 +260,7 @@ TEST_F(FlashProcedureTest, EveryChipModelEndsHoldingTheImageWithItsFill) {
       const std::string what = std::string(sim::ChipModelName(model)) + " size " + std::to_string(size);
       ASSERT_EQ(Run(), 1) << what;
       ExpectFlashHolds(image, what);
-      ExpectMachineReleased(what.c_str());
+      ExpectMachineReleased(what);
       EXPECT_EQ(gFlashRun.BinChecksum, gFlashRun.RomChecksum) << what;
     }
   }
@@ -260,11 +303,11 @@ TEST_F(FlashProcedureTest, OnlyTheEndCommandTheEcKnowsEndsFlashMode) {
 TEST_F(FlashProcedureTest, ChecksumLabelShowsAtLeastSixUpperCaseDigits) {
   struct Case {
     std::vector<uint8_t> image;
-    const char* shown;
+    const wchar_t* shown;
   };
   const Case cases[] = {
-      {{0x00}, "FEFF01"},
-      {std::vector<uint8_t>(2 * BankSize, 0xFF), "1FE0000"},
+      {{0x00}, L"FEFF01"},
+      {std::vector<uint8_t>(2 * BankSize, 0xFF), L"1FE0000"},
   };
   for (const Case& c : cases) {
     BootMachine({});
@@ -272,16 +315,6 @@ TEST_F(FlashProcedureTest, ChecksumLabelShowsAtLeastSixUpperCaseDigits) {
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(window.checksum, c.shown);
   }
-}
-
-TEST_F(FlashProcedureTest, RefusedHandshakeShowsTheByteAndNothingElse) {
-  sim::NotebookConfig config;
-  config.faults.ackOverride = 0x5A;
-  BootMachine(config);
-  OpenImage(SampleImage(100));
-  EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(Joined(window.events), "label:EC ACK Fail !ACK = 5A\nmemo:EC ACK Fail !ACK = 5A\n");
-  ExpectMachineReleased("refused handshake");
 }
 
 // A byte the EC left unread before the run would otherwise be taken for its answer to the
@@ -293,103 +326,159 @@ TEST_F(FlashProcedureTest, StaleByteInTheEcOutputIsDroppedBeforeTheHandshake) {
   const std::vector<uint8_t> image = SampleImage(BankSize);
   OpenImage(image);
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(Joined(window.events), Joined(SuccessfulRun({100})));
+  ExpectShown(kOneBankRun, "after a stale byte");
   ExpectFlashHolds(image, "after a stale byte");
   ExpectMachineReleased("after a stale byte");
 }
 
-TEST_F(FlashProcedureTest, BlankCheckFailureInTheFirstBankStopsTheRun) {
-  sim::NotebookConfig config;
-  config.chip = sim::ChipModel::MacronixPage;
-  config.faults.unerasableBank = 0;
-  BootMachine(config);
-  OpenImage(SampleImage(2 * BankSize));
-  EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(gFlashRun.BanksLoaded, 1) << "bank 1 is never loaded";
-  std::vector<std::string> expected;
-  for (const Row& row : {kAckOk, kStart}) Append(&expected, row);
-  expected.push_back("window");
-  for (const Row& row : {kBlock, kCheck, Row{"Block Verify Fail!!", kAtEnd, -1, nullptr, 50}}) Append(&expected, row);
-  expected.push_back("progress:0");
-  Append(&expected, kVerifyFail);
-  EXPECT_EQ(Joined(window.events), Joined(expected));
-  ExpectMachineReleased("blank check failure");
-}
-
-TEST_F(FlashProcedureTest, VerifyFailureEndsOnTheFailurePath) {
-  sim::NotebookConfig config;
-  config.faults.stuckBitAddress = 10;
-  config.faults.stuckBitMask = 0x80;
-  BootMachine(config);
-  std::vector<uint8_t> image = SampleImage(BankSize + 10);
-  image[10] = 0x00;
-  OpenImage(image);
-  EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(gFlashRun.BanksLoaded, 1);
-  EXPECT_NE(console.find(" -- Verify Fail. \n"), std::string::npos);
-  std::vector<std::string> tail(window.events.end() - 5, window.events.end());
-  EXPECT_EQ(Joined(tail), "memo:Verify Fail!!\nprogress:76\npercent:76\nlabel:Verify Fail!!\npause:50\n");
-  ExpectMachineReleased("verify failure");
-}
-
-TEST_F(FlashProcedureTest, EmptyImageStillIdentifiesAndLeavesFlashMode) {
-  BootMachine({});
-  Notebook().EnableTrace(true);
-  OpenImage({});
-  EXPECT_EQ(Run(), 0);
-  std::vector<std::string> expected;
-  for (const Row& row : {kAckOk, kStart, kVerifyFail}) Append(&expected, row);
-  EXPECT_EQ(Joined(window.events), Joined(expected));
-  bool identified = false;
-  for (const sim::PortEvent& e : Notebook().Trace()) identified |= e.isWrite && e.value == SpiOpJedecId;
-  EXPECT_TRUE(identified);
-  ExpectMachineReleased("empty image");
-}
-
-// A pipe has no length to take.
-std::FILE* PipeHolding(const std::vector<uint8_t>& bytes) {
-  int ends[2];
-  if (pipe(ends) != 0) return nullptr;
-  const bool written = write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  close(ends[1]);
-  return written ? fdopen(ends[0], "rb") : nullptr;
-}
-
-std::FILE* FileBeyondSixteenMegabytes() {
-  std::FILE* file = std::tmpfile();
-  std::fseek(file, MaxImageSize, SEEK_SET);
-  std::fputc(0x00, file);
-  std::rewind(file);
-  return file;
-}
-
-TEST_F(FlashProcedureTest, ImageWhoseSizeIsRefusedLeavesTheKeyboardAndTheEcAlone) {
+// Every way a run fails: what it shows, step by step, and what the keyboard, the EC and the
+// flash are left with.
+TEST_F(FlashProcedureTest, EachFailureShowsItsStepsAndReleasesTheMachine) {
+  const ShownStep ackOk{"EC ACK OK.", kUnchanged, kUnchanged, kBeforeMemoLine, 50};
+  const ShownStep started{"Start flash!!", kUnchanged, kUnchanged, kBeforeMemoLine, 50};
+  const ShownStep runFailed{"Verify Fail!!", 76, "76", kAtEnd, 50};
   struct Case {
     const char* name;
-    std::function<std::FILE*()> open;
+    sim::NotebookConfig config;
+    std::function<std::FILE*(const std::string& path)> open;
+    std::vector<ShownStep> shown;
+    bool portsTouched;  // false: neither the 8042 nor the EC hears of the run
+    bool chipAskedForId;
+    uint8_t banksLoaded;
+    bool flashAsBooted;      // nothing erased or written
+    bool ecLeftInFlashMode;  // nothing more goes to an EC that stopped answering
+    std::string console;
+    std::vector<std::string> violations;  // what the simulated notebook refused
   };
+  // A failed bank is still protected again after the end command, over follow-mode
+  // commands an EC out of flash mode does not know.
+  const std::vector<std::string> protectAfterTheEnd = {"ec: unknown command 0x01", "ec: unknown command 0x02",
+                                                       "ec: unknown command 0x05", "ec: unknown command 0x04"};
+  const auto holding = [](std::vector<uint8_t> image) {
+    return [image](const std::string&) { return TemporaryFileHolding(image); };
+  };
+  std::vector<uint8_t> stuckBitImage = SampleImage(BankSize + 10);
+  stuckBitImage[10] = 0x00;
   const Case cases[] = {
-      {"beyond 16 MB", FileBeyondSixteenMegabytes},
-      {"size cannot be taken", [] { return PipeHolding(SampleImage(1000)); }},
+      {"handshake refused", Machine([](sim::NotebookConfig& m) { m.faults.ackOverride = 0x5A; }),
+       holding(SampleImage(100)),
+       {{"EC ACK Fail !ACK = 5A", kUnchanged, kUnchanged, kBeforeMemoLine, 0}},
+       true, false, 0, true, false, "", {}},
+      {"image beyond 16 MB", {}, [](const std::string&) { return FileBeyondSixteenMegabytes(); },
+       {{"Bin file larger than 16MB, not flashed!!", kUnchanged, kUnchanged, kAtEnd, 50}, runFailed},
+       false, false, 0, true, false, "", {}},
+      {"image size cannot be taken", {}, [](const std::string&) { return PipeHolding(SampleImage(1000)); },
+       {{"Bin file larger than 16MB, not flashed!!", kUnchanged, kUnchanged, kAtEnd, 50}, runFailed},
+       false, false, 0, true, false, "", {}},
+      {"image cannot be read as far as its size", {}, WriteOnlyFileOf1000Bytes,
+       {{"Can't read Bin file!!", kUnchanged, kUnchanged, kAtEnd, 50}, runFailed},
+       false, false, 0, true, false, "", {}},
+      {"image larger than the 64 KB chip", ChipOfSize(sim::ChipModel::MacronixSmallPage, 64 * 1024),
+       holding(SampleImage(64 * 1024 + 1)),
+       {ackOk, started, {"Bin file larger than the flash chip, not flashed!!", kUnchanged, kUnchanged, kAtEnd, 50},
+        runFailed},
+       true, true, 0, true, false, "", {}},
+      {"image larger than the 1 MB chip", ChipOfSize(sim::ChipModel::GenericJedec, 1024 * 1024),
+       holding(SampleImage(1024 * 1024 + 1)),
+       {ackOk, started, {"Bin file larger than the flash chip, not flashed!!", kUnchanged, kUnchanged, kAtEnd, 50},
+        runFailed},
+       true, true, 0, true, false, "", {}},
+      {"empty image", {}, holding({}), {ackOk, started, runFailed}, true, true, 0, true, false, "", {}},
+      {"first bank of two not blank after the erase",
+       Machine([](sim::NotebookConfig& m) {
+         m.chip = sim::ChipModel::MacronixPage;
+         m.faults.unerasableBank = 0;
+       }),
+       holding(SampleImage(2 * BankSize)),
+       {ackOk,
+        started,
+        {kWindowRepainted},
+        {"Start Block....", 1, "1", kAtEnd, 50},
+        {"Check Block....", 25, kUnchanged, kAtEnd, 50},
+        {"Block Verify Fail!!", kUnchanged, kUnchanged, kAtEnd, 50},
+        {kNoText, 0},
+        runFailed},
+       true, true, 1, true, false, "", protectAfterTheEnd},
+      {"first bank of two does not verify",
+       Machine([](sim::NotebookConfig& m) {
+         m.faults.stuckBitAddress = 10;
+         m.faults.stuckBitMask = 0x80;
+       }),
+       holding(stuckBitImage),
+       {ackOk,
+        started,
+        {kWindowRepainted},
+        {"Start Block....", 1, "1", kAtEnd, 50},
+        {"Check Block....", 25, kUnchanged, kAtEnd, 50},
+        {"Start Programming....", 50, "50", kAtEnd, 50},
+        {"Start Verify....", 75, "75", kAtEnd, 50},
+        {kNoText, 99},
+        runFailed},
+       true, true, 1, false, false, "Verify...        : \xDB -- Verify Fail. \n", protectAfterTheEnd},
+      {"EC stops answering during the identification",
+       Machine([](sim::NotebookConfig& m) { m.faults.ecStopsAfterCommandWrites = 10; }),
+       holding(SampleImage(BankSize)),
+       {ackOk, started, {"EC not answering (time-out)!!", kUnchanged, kUnchanged, kAtEnd, 50}, runFailed},
+       true, true, 0, true, true, "", {}},
+      {"EC stops answering during a bank",
+       Machine([](sim::NotebookConfig& m) { m.faults.ecStopsAfterCommandWrites = 2000; }),
+       holding(SampleImage(BankSize)),
+       {ackOk,
+        started,
+        {kWindowRepainted},
+        {"Start Block....", 1, "1", kAtEnd, 50},
+        {"Check Block....", 25, kUnchanged, kAtEnd, 50},
+        {"EC not answering (time-out)!!", kUnchanged, kUnchanged, kAtEnd, 50},
+        runFailed},
+       true, true, 1, false, true, "", {}},
+      {"flash stays busy",
+       Machine([](sim::NotebookConfig& m) {
+         m.faults.flashStaysBusy = true;
+         m.accessCostUs = 50;  // a fiftieth of the polls through the status poll limit
+       }),
+       holding(SampleImage(BankSize)),
+       {ackOk,
+        started,
+        {kWindowRepainted},
+        {"Start Block....", 1, "1", kAtEnd, 50},
+        {"Check Block....", 25, kUnchanged, kAtEnd, 50},
+        {"Flash stays busy (time-out)!!", kUnchanged, kUnchanged, kAtEnd, 50},
+        runFailed},
+       // The bank's steps go on to its blank check, which fails; the chip ignores them.
+       true, true, 1, false, false, "",
+       {"flash: 0x06 while busy", "flash: 0xD8 while busy", "flash: 0x04 while busy", "flash: 0x0B while busy"}},
   };
   for (const Case& c : cases) {
-    window = RecordingWindow{};
-    BootMachine({});
+    SCOPED_TRACE(c.name);
+    window = ShownStepsWindow{};
+    BootMachine(c.config);
     Notebook().EnableTrace(true);
-    gFlashRun.ImageFile = c.open();
-    ASSERT_NE(gFlashRun.ImageFile, nullptr) << c.name;
-    EXPECT_EQ(Run(), 0) << c.name;
-    std::vector<std::string> expected;
-    Append(&expected, Row{"Bin file larger than 16MB, not flashed!!", kAtEnd, -1, nullptr, 50});
-    Append(&expected, kVerifyFail);
-    EXPECT_EQ(Joined(window.events), Joined(expected)) << c.name;
-    EXPECT_TRUE(Notebook().Trace().empty()) << c.name << ": neither the 8042 nor the EC is touched";
-    ExpectMachineReleased(c.name);
-    EXPECT_EQ(std::count(Notebook().Flash().begin(), Notebook().Flash().end(), 0x5A),
-              static_cast<long>(Notebook().Flash().size()))
-        << c.name;
-    std::fclose(gFlashRun.ImageFile);
-    gFlashRun.ImageFile = nullptr;
+    if (gFlashRun.ImageFile) std::fclose(gFlashRun.ImageFile);
+    gFlashRun.ImageFile = c.open(imagePath);
+    ASSERT_NE(gFlashRun.ImageFile, nullptr);
+    EXPECT_EQ(Run(), 0);
+    ExpectShown(c.shown, c.name);
+    EXPECT_EQ(console, c.console);
+    EXPECT_EQ(!Notebook().Trace().empty(), c.portsTouched);
+    EXPECT_EQ(AskedForJedecId(Notebook().Trace()), c.chipAskedForId);
+    EXPECT_EQ(gFlashRun.BanksLoaded, c.banksLoaded);
+    EXPECT_EQ(FlashAsBooted(), c.flashAsBooted);
+    EXPECT_TRUE(Notebook().KeyboardEnabled());
+    EXPECT_EQ(Notebook().InFlashMode(), c.ecLeftInFlashMode);
+    EXPECT_FALSE(gFlashRun.FlashImage[0] || gFlashRun.FlashImage[1]) << "bank buffers released";
+    EXPECT_EQ(Notebook().Violations(), c.violations);
+  }
+}
+
+TEST_F(FlashProcedureTest, ImageOfTheIdentifiedChipsSizeFits) {
+  for (const sim::NotebookConfig& config : {ChipOfSize(sim::ChipModel::MacronixSmallPage, 64 * 1024),
+                                            ChipOfSize(sim::ChipModel::GenericJedec, 1024 * 1024)}) {
+    const std::string what = sim::ChipModelName(config.chip);
+    BootMachine(config);
+    const std::vector<uint8_t> image = SampleImage(config.flashSize);
+    OpenImage(image);
+    EXPECT_EQ(Run(), 1) << what;
+    ExpectFlashHolds(image, what);
   }
 }
 
@@ -411,15 +500,15 @@ TEST_F(FlashProcedureTest, ImageChangedOnDiskDuringTheRunIsFlashedAsItWasRead) {
       {"removed", [](const std::string& path) { std::filesystem::remove(path); }},
   };
   for (const Case& c : cases) {
-    window = RecordingWindow{};
+    window = ShownStepsWindow{};
     BootMachine({});
     const std::vector<uint8_t> image = SampleImage(3 * BankSize);
     OpenImageFile(image);
-    window.onEvent = [&](const std::string& event) {
-      if (event == "memo:EC ACK OK.") c.change(imagePath);
+    window.onAction = [&](const std::string& action) {
+      if (action == "memo:EC ACK OK.") c.change(imagePath);
     };
     EXPECT_EQ(Run(), 1) << c.name;
-    EXPECT_EQ(Joined(window.events), Joined(SuccessfulRun({33, 66, 100}))) << c.name;
+    ExpectShown(kThreeBankRun, c.name);
     ExpectFlashHolds(image, c.name);
     ExpectMachineReleased(c.name);
     std::fclose(gFlashRun.ImageFile);
@@ -427,73 +516,12 @@ TEST_F(FlashProcedureTest, ImageChangedOnDiskDuringTheRunIsFlashedAsItWasRead) {
   }
 }
 
-// An image the file cannot give as far as its size is refused before the keyboard or the EC
-// is touched: nothing of it reaches the flash.
-TEST_F(FlashProcedureTest, ImageThatCannotBeReadWholeIsRefusedBeforeTheKeyboardGoesOff) {
-  BootMachine({});
-  Notebook().EnableTrace(true);
-  std::ofstream(imagePath, std::ios::binary) << std::string(1000, '\x11');
-  // Open for writing only: the file has a size, but every read fails.
-  gFlashRun.ImageFile = fdopen(open(imagePath.c_str(), O_WRONLY), "wb");
-  ASSERT_NE(gFlashRun.ImageFile, nullptr);
-  EXPECT_EQ(Run(), 0);
-  std::vector<std::string> expected;
-  Append(&expected, Row{"Can't read Bin file!!", kAtEnd, -1, nullptr, 50});
-  Append(&expected, kVerifyFail);
-  EXPECT_EQ(Joined(window.events), Joined(expected));
-  EXPECT_TRUE(Notebook().Trace().empty()) << "neither the 8042 nor the EC is touched";
-  EXPECT_EQ(std::count(Notebook().Flash().begin(), Notebook().Flash().end(), 0x5A),
-            static_cast<long>(Notebook().Flash().size()));
-}
-
-// An image larger than the chip its identification names would wrap past the chip's end
-// onto its first bank: it is refused once the chip is known, before the first erase, and
-// flash mode ends.
-TEST_F(FlashProcedureTest, ImageLargerThanTheIdentifiedChipIsRefusedBeforeTheFirstErase) {
-  struct Case {
-    sim::ChipModel chip;
-    uint32_t chipBytes;  // what its capacity code names, also the simulated flash's size
-  };
-  const Case cases[] = {
-      {sim::ChipModel::MacronixSmallPage, 64 * 1024},
-      {sim::ChipModel::GenericJedec, 1024 * 1024},
-  };
-  for (const Case& c : cases) {
-    const std::string what = sim::ChipModelName(c.chip);
-    window = RecordingWindow{};
-    sim::NotebookConfig config;
-    config.chip = c.chip;
-    config.flashSize = c.chipBytes;
-    config.instantFlash = true;
-    BootMachine(config);
-    OpenImage(SampleImage(c.chipBytes + 1));
-    EXPECT_EQ(Run(), 0) << what;
-    std::vector<std::string> expected;
-    Append(&expected, kAckOk);
-    Append(&expected, kStart);
-    Append(&expected, Row{"Bin file larger than the flash chip, not flashed!!", kAtEnd, -1, nullptr, 50});
-    Append(&expected, kVerifyFail);
-    EXPECT_EQ(Joined(window.events), Joined(expected)) << what;
-    EXPECT_EQ(std::count(Notebook().Flash().begin(), Notebook().Flash().end(), 0x5A),
-              static_cast<long>(Notebook().Flash().size()))
-        << what << ": nothing erased or written";
-    ExpectMachineReleased(what.c_str());
-
-    window = RecordingWindow{};
-    BootMachine(config);
-    const std::vector<uint8_t> fitting = SampleImage(c.chipBytes);
-    OpenImage(fitting);
-    EXPECT_EQ(Run(), 1) << what << ": an image of the chip's size fits";
-    ExpectFlashHolds(fitting, what);
-  }
-}
-
 TEST_F(FlashProcedureTest, ImageThatGrowsDuringTheRunIsFlashedAsItWasAtTheStart) {
   BootMachine({});
   const std::vector<uint8_t> image = SampleImage(BankSize + 100);
   OpenImageFile(image);
-  window.onEvent = [&](const std::string& event) {
-    if (event == "window" && gFlashRun.BanksLoaded == 1) {
+  window.onAction = [&](const std::string& action) {
+    if (action == "window" && gFlashRun.BanksLoaded == 1) {
       std::ofstream(imagePath, std::ios::binary | std::ios::app) << std::string(2 * BankSize, '\x00');
     }
   };
@@ -504,33 +532,6 @@ TEST_F(FlashProcedureTest, ImageThatGrowsDuringTheRunIsFlashedAsItWasAtTheStart)
             static_cast<long>(Notebook().Flash().size() - 2 * BankSize))
       << "nothing past the banks of the image at the start";
   ExpectMachineReleased("grown image");
-}
-
-TEST_F(FlashProcedureTest, EcThatStopsAnsweringEndsTheRunWithOneTimeoutLine) {
-  sim::NotebookConfig config;
-  config.faults.ecStopsAfterCommandWrites = 2000;
-  BootMachine(config);
-  OpenImage(SampleImage(BankSize));
-  EXPECT_EQ(Run(), 0);
-  const std::string shown = Joined(window.events);
-  EXPECT_NE(shown.find("memo:EC not answering (time-out)!!\n"), std::string::npos) << shown;
-  std::vector<std::string> tail(window.events.end() - 5, window.events.end());
-  EXPECT_EQ(Joined(tail), "memo:Verify Fail!!\nprogress:76\npercent:76\nlabel:Verify Fail!!\npause:50\n");
-  EXPECT_TRUE(Notebook().KeyboardEnabled());
-  EXPECT_TRUE(Notebook().InFlashMode()) << "nothing more is sent to an EC that stopped answering";
-}
-
-TEST_F(FlashProcedureTest, FlashThatStaysBusyStillEndsFlashMode) {
-  sim::NotebookConfig config;
-  config.faults.flashStaysBusy = true;
-  config.accessCostUs = 50;
-  BootMachine(config);
-  OpenImage(SampleImage(BankSize));
-  EXPECT_EQ(Run(), 0);
-  const std::string shown = Joined(window.events);
-  EXPECT_NE(shown.find("memo:Flash stays busy (time-out)!!\n"), std::string::npos) << shown;
-  EXPECT_EQ(shown.find("Block Verify Fail"), std::string::npos) << "the time-out is named instead";
-  ExpectMachineReleased("busy flash");
 }
 
 // A flash that is slow but finishes: every wait lasts longer than typical, and the run
@@ -545,9 +546,9 @@ TEST_F(FlashProcedureTest, SlowFlashOnEveryChipModelStillPasses) {
     BootMachine(config);
     const std::vector<uint8_t> image = SampleImage(BankSize / 2 + 3);
     OpenImage(image);
-    ASSERT_EQ(Run(), 1) << what << "\n" << Joined(window.events);
+    ASSERT_EQ(Run(), 1) << what << "\n" << Describe(window.steps);
     ExpectFlashHolds(image, what);
-    ExpectMachineReleased(what.c_str());
+    ExpectMachineReleased(what);
   }
 }
 

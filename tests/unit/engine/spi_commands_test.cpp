@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "engine_fixture.h"
 #include "flasher/engine/ec_flash_channel.h"
@@ -219,87 +220,62 @@ TEST_F(SpiCommandTest, BlankCheckFailsOnTheFirstByteThatIsNotFF) {
                   "blank check failure");
 }
 
-TEST_F(SpiCommandTest, PageProgramSendsAShortLastPageAndBeginsNoOther) {
-  BootChip(sim::ChipModel::GenericJedec);
-  Identify();
-  LoadCountingImage(3);
-  SpiProgramPages(0, 0, 0);
-  ExpectTransfers(SpiScript()
-                      .WriteEnable()
-                      .Start()
-                      .Command(0x02)
-                      .Address(0, 0, 0)
-                      .Data(0x10)
-                      .Data(0x11)
-                      .Data(0x12)
-                      .WaitReady()
-                      .WriteDisable(),
-                  "short page");
-  EXPECT_EQ(gFlashRun.ProgrammedBytes, 3u);
-}
-
-TEST_F(SpiCommandTest, SmallPagesTakeOneWriteEnableEach) {
-  BootChip(sim::ChipModel::MacronixSmallPage);
-  Identify();
-  LoadCountingImage(40);
-  SpiProgramSmallPages(2, 0, 0);
-  SpiScript expected;
-  expected.WriteEnable().Start().Command(0x02).Address(2, 0, 0);
-  for (int k = 0; k < 32; ++k) expected.Data(static_cast<uint8_t>(0x10 + k));
-  expected.WriteEnable().Start().Command(0x02).Address(2, 0, 0x20);
-  for (int k = 32; k < 40; ++k) expected.Data(static_cast<uint8_t>(0x10 + k));
-  expected.WaitReady().WriteDisable();
-  ExpectTransfers(expected, "two small pages");
-}
-
-TEST_F(SpiCommandTest, AaiByteProgramEndsWithAnEmptyStepAndPrintsProgress) {
-  BootChip(sim::ChipModel::SstLegacy);
-  Identify();
-  LoadCountingImage(2);
-  testing::internal::CaptureStdout();
-  SpiProgramAaiByte(0, 0, 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\xDB");
-  ExpectTransfers(SpiScript()
-                      .WriteEnable(true)
-                      .Start()
-                      .Command(0xAF)
-                      .Address(0, 0, 0)
-                      .Data(0x10)
-                      .WaitReady()
-                      .Start()
-                      .Command(0xAF)
-                      .Data(0x11)
-                      .WaitReady()
-                      .Start()
-                      .Command(0xAF)
-                      .WriteDisable()
-                      .WaitReady(),
-                  "AAI byte");
-}
-
-TEST_F(SpiCommandTest, AaiWordProgramCountsWholePairs) {
-  BootChip(sim::ChipModel::JedecFF);
-  Identify();
-  LoadCountingImage(4);
-  SpiProgramAaiWord(0, 0, 0);
-  ExpectTransfers(SpiScript()
-                      .WriteEnable()
-                      .Start()
-                      .Command(0xAD)
-                      .Address(0, 0, 0)
-                      .Data(0x10)
-                      .Data(0x11)
-                      .WaitReady()
-                      .Start()
-                      .Command(0xAD)
-                      .Data(0x12)
-                      .Data(0x13)
-                      .WaitReady()
-                      .Start()
-                      .Command(0xAD)
-                      .WriteDisable()
-                      .WaitReady(),
-                  "AAI word");
+// Each program method over the start of a bank: the transfers, what it prints, and how many
+// image bytes it counts as programmed.
+TEST_F(SpiCommandTest, EachProgramMethodSendsTheImageBytesInItsOwnWay) {
+  struct Case {
+    const char* name;
+    sim::ChipModel model;
+    uint32_t imageSize;
+    uint8_t bank;
+    std::function<void(uint8_t bank)> program;
+    SpiScript expected;
+    std::string console;
+    uint32_t programmedBytes;
+  };
+  // A short last page, and no page begun after it.
+  SpiScript shortPage;
+  shortPage.WriteEnable().Start().Command(0x02).Address(0, 0, 0).Data(0x10).Data(0x11).Data(0x12);
+  shortPage.WaitReady().WriteDisable();
+  // One write enable per 32-byte page, one status wait after the last.
+  SpiScript twoSmallPages;
+  twoSmallPages.WriteEnable().Start().Command(0x02).Address(2, 0, 0);
+  for (int k = 0; k < 32; ++k) twoSmallPages.Data(static_cast<uint8_t>(0x10 + k));
+  twoSmallPages.WriteEnable().Start().Command(0x02).Address(2, 0, 0x20);
+  for (int k = 32; k < 40; ++k) twoSmallPages.Data(static_cast<uint8_t>(0x10 + k));
+  twoSmallPages.WaitReady().WriteDisable();
+  // A byte a step, ended by a step without data.
+  SpiScript aaiBytes;
+  aaiBytes.WriteEnable(true).Start().Command(0xAF).Address(0, 0, 0).Data(0x10).WaitReady();
+  aaiBytes.Start().Command(0xAF).Data(0x11).WaitReady();
+  aaiBytes.Start().Command(0xAF).WriteDisable().WaitReady();
+  // A pair a step, ended by a step without data.
+  SpiScript aaiWords;
+  aaiWords.WriteEnable().Start().Command(0xAD).Address(0, 0, 0).Data(0x10).Data(0x11).WaitReady();
+  aaiWords.Start().Command(0xAD).Data(0x12).Data(0x13).WaitReady();
+  aaiWords.Start().Command(0xAD).WriteDisable().WaitReady();
+  const Case cases[] = {
+      {"pages", sim::ChipModel::GenericJedec, 3, 0, [](uint8_t bank) { SpiProgramPages(bank, 0, 0); }, shortPage, "",
+       3},
+      {"small pages", sim::ChipModel::MacronixSmallPage, 40, 2,
+       [](uint8_t bank) { SpiProgramSmallPages(bank, 0, 0); }, twoSmallPages, "", 40},
+      {"AAI bytes", sim::ChipModel::SstLegacy, 2, 0, [](uint8_t bank) { SpiProgramAaiByte(bank, 0, 0); }, aaiBytes,
+       "\xDB", 2},
+      {"AAI words", sim::ChipModel::JedecFF, 4, 0, [](uint8_t bank) { SpiProgramAaiWord(bank, 0, 0); }, aaiWords, "",
+       4},
+  };
+  for (const Case& c : cases) {
+    gSpiFlash = SpiFlashIdentity{};
+    BootChip(c.model);
+    Identify();
+    LoadCountingImage(c.imageSize);
+    gFlashRun.ProgrammedBytes = 0;
+    testing::internal::CaptureStdout();
+    c.program(c.bank);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console) << c.name;
+    ExpectTransfers(c.expected, c.name);
+    EXPECT_EQ(gFlashRun.ProgrammedBytes, c.programmedBytes) << c.name;
+  }
 }
 
 TEST_F(SpiCommandTest, NothingLeftToProgram) {
@@ -328,36 +304,41 @@ TEST_F(SpiCommandTest, NothingLeftToProgram) {
   }
 }
 
+// Both add every byte they read to the ROM checksum; only the verify compares them with the
+// image.
 TEST_F(SpiCommandTest, VerifyAndChecksumReadTheWholeBankInOneFastRead) {
   struct Case {
     const char* name;
-    std::function<bool()> read;
+    std::function<void()> read;
   };
   const Case cases[] = {
-      {"verify", [] { return SpiVerifyBank(4, 0, 0); }},
-      {"checksum", [] { return SpiReadChecksum(4, 0, 0); }},
+      {"verify", [] { EXPECT_TRUE(SpiVerifyBank(4, 0, 0)); }},
+      {"checksum", [] { SpiReadChecksum(4, 0, 0); }},
   };
   for (const Case& c : cases) {
     BootChip(sim::ChipModel::GenericJedec);
     Identify();
     LoadCountingImage(1);  // the rest of the bank is the 0xFF fill, as on a blank chip
     Notebook().Flash()[4 * BankSize] = 0x10;
+    gFlashRun.RomChecksum = 5;
     SpiScript expected;
     expected.WriteDisable().WaitReady().Start().Command(0x0B).Address(4, 0, 0).Data(0x00).Read(0x10);
     for (uint32_t i = 1; i < BankSize; ++i) expected.Read(0xFF);
     expected.WaitReady();
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(c.read()) << c.name;
+    c.read();
     testing::internal::GetCapturedStdout();
     ExpectTransfers(expected, c.name);
+    EXPECT_EQ(gFlashRun.RomChecksum, 5u + 0x10u + 0xFFu * (BankSize - 1)) << c.name;
   }
 }
 
-TEST_F(SpiCommandTest, ChecksumReadOfABlankBankAddsFF0000) {
+// No image is loaded: the checksum read compares nothing.
+TEST_F(SpiCommandTest, ChecksumReadOfABlankBankAddsFF0000AndPrintsNothing) {
   BootChip(sim::ChipModel::GenericJedec);
   gFlashRun.RomChecksum = 5;
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(SpiReadChecksum(0, 0, 0));
+  SpiReadChecksum(0, 0, 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(gFlashRun.RomChecksum, 5u + 0xFF0000u);
 }

@@ -17,17 +17,12 @@ TEST(ModelTableTest, GeneratedTableHoldsExactlyTheProductRowsInOrder) {
     SCOPED_TRACE("row " + std::to_string(i));
     EXPECT_STREQ(row.BoardCode, expected.board);
     EXPECT_STREQ(row.ModelCode, expected.model);
-    if (expected.image != nullptr) {
-      EXPECT_STREQ(row.ImageName, expected.image);
-      EXPECT_TRUE(row.ByEcFirmwareVersion.empty());
-      continue;
+    EXPECT_STREQ(row.ImageName, expected.image);  // two nullptrs are equal
+    ASSERT_EQ(row.ByEcFirmwareVersion.size(), expected.byEcFirmwareVersion.size());
+    for (size_t k = 0; k < row.ByEcFirmwareVersion.size(); ++k) {
+      EXPECT_EQ(row.ByEcFirmwareVersion[k].EcFirmwareVersion, expected.byEcFirmwareVersion[k].version);
+      EXPECT_STREQ(row.ByEcFirmwareVersion[k].ImageName, expected.byEcFirmwareVersion[k].image);
     }
-    EXPECT_EQ(row.ImageName, nullptr);
-    ASSERT_EQ(row.ByEcFirmwareVersion.size(), 2u);
-    EXPECT_EQ(row.ByEcFirmwareVersion[0].EcFirmwareVersion, 1610);
-    EXPECT_STREQ(row.ByEcFirmwareVersion[0].ImageName, "R341");
-    EXPECT_EQ(row.ByEcFirmwareVersion[1].EcFirmwareVersion, 1608);
-    EXPECT_STREQ(row.ByEcFirmwareVersion[1].ImageName, "R528");
   }
 }
 

@@ -9,7 +9,6 @@
 #include "notebook_fixture.h"
 #include "platform/os/clock.h"
 #include "protocol/spi_nor.h"
-#include "sim/busy_times.h"
 #include "sim/chip_models.h"
 #include "sim/spi_chip.h"
 
@@ -120,7 +119,7 @@ class ChipBusyTest : public NotebookTest {
     Boot(config);
     host().WriteEnable();
     host().WriteStatus(0x00, sim::TraitsOf(config.chip).statusWriteNeedsEwsr);
-    os::AdvanceVirtualClockUs(sim::BusyTimeUs(config, sim::BusyKind::StatusWrite));
+    os::AdvanceVirtualClockUs(1000000);  // past any status write
     EXPECT_EQ(host().ReadStatus(), 0x00);
   }
 };
@@ -129,26 +128,22 @@ struct BusyCase {
   const char* what;
   ChipModel model;
   std::function<void(FollowHost&)> act;  // write enable and one operation
-  sim::BusyKind kind;
   bool latchAfter;
+  uint32_t typicalUs;  // the part's datasheet typical time
 };
 
 const BusyCase kBusyCases[] = {
-    {"1 KB sector erase", ChipModel::JedecFF, [](FollowHost& h) { h.Command(0xD7, {0, 0, 0}); },
-     sim::BusyKind::SectorErase1K, false},
-    {"32 KB block erase", ChipModel::SstLegacy, [](FollowHost& h) { h.Command(0x52, {0, 0, 0}); },
-     sim::BusyKind::BlockErase32K, false},
-    {"64 KB block erase", ChipModel::GenericJedec, [](FollowHost& h) { h.Command(0xD8, {0, 0, 0}); },
-     sim::BusyKind::BlockErase64K, false},
-    {"page program", ChipModel::GenericJedec, [](FollowHost& h) { h.Command(0x02, {0, 0, 0, 0x12}); },
-     sim::BusyKind::PageProgram, false},
-    {"status write", ChipModel::GenericJedec, [](FollowHost& h) { h.Command(0x01, {0x0C}); },
-     sim::BusyKind::StatusWrite, false},
+    {"1 KB sector erase", ChipModel::JedecFF, [](FollowHost& h) { h.Command(0xD7, {0, 0, 0}); }, false, 25000},
+    {"32 KB block erase", ChipModel::SstLegacy, [](FollowHost& h) { h.Command(0x52, {0, 0, 0}); }, false, 18000},
+    {"64 KB block erase", ChipModel::GenericJedec, [](FollowHost& h) { h.Command(0xD8, {0, 0, 0}); }, false,
+     200000},
+    {"page program", ChipModel::GenericJedec, [](FollowHost& h) { h.Command(0x02, {0, 0, 0, 0x12}); }, false, 1000},
+    {"status write", ChipModel::GenericJedec, [](FollowHost& h) { h.Command(0x01, {0x0C}); }, false, 10000},
     {"auto-address-increment step", ChipModel::SstJedec, [](FollowHost& h) { h.Command(0xAD, {0, 0, 0, 1, 2}); },
-     sim::BusyKind::AaiStep, true},
+     true, 7},
 };
 
-// Where a busy time comes from, and what it then is, given the chip's typical time.
+// Where a busy time comes from, and what it then is, given the part's typical time.
 struct TimingCase {
   const char* what;
   std::function<void(sim::NotebookConfig&)> configure;
@@ -160,8 +155,9 @@ const TimingCase kTimings[] = {
     {"the machine's own time",
      [](sim::NotebookConfig& c) { c.busyTimes.fill(4321); },
      [](uint32_t) { return 4321u; }},
+    // Four times typical: slow, and still inside the flasher's status poll limit.
     {"slow flash", [](sim::NotebookConfig& c) { c.faults.slowFlash = true; },
-     [](uint32_t typical) { return typical * sim::kSlowFlashFactor; }},
+     [](uint32_t typical) { return 4 * typical; }},
 };
 
 TEST_F(ChipBusyTest, BusyLastsItsTimeThenTheLatchClearsUnlessInAaiMode) {
@@ -171,7 +167,7 @@ TEST_F(ChipBusyTest, BusyLastsItsTimeThenTheLatchClearsUnlessInAaiMode) {
       sim::NotebookConfig config;
       config.chip = c.model;
       timing.configure(config);
-      const uint32_t busyUs = timing.expectedUs(sim::TraitsOf(c.model).typicalBusyUs[static_cast<size_t>(c.kind)]);
+      const uint32_t busyUs = timing.expectedUs(c.typicalUs);
       ASSERT_GT(busyUs, 1u);
       BootStill(config);
       host().WriteEnable();
