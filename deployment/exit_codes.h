@@ -12,7 +12,7 @@ constexpr int ExitCodeDone = 0;
 
 // The flasher: the automatic flash failed (erase, program or verify, a time-out) or the port
 // I/O library is not usable; without /unattended also an image that cannot be read and a
-// verified flash whose Flash_log.txt could not be written.
+// verified flash whose Flash_log.txt could not be written. With /version: no version read.
 constexpr int ExitCodeFlashFailed = 1;
 // The flasher with /unattended: uiset.ini is missing, unreadable or unusable (a value on lines
 // 2 to 13 missing or not an integer, BinName missing or empty); nothing was flashed or installed.
@@ -37,6 +37,12 @@ constexpr int ExitCodeKitPathTooLong = 13;
 constexpr int ExitCodeSettingsNotWritten = 15;
 // The launcher with /silent: the flasher could not be started (or not waited for).
 constexpr int ExitCodeFlasherNotStarted = 16;
+// The launcher with /silent: the notebook already runs the target version its model row
+// names; nothing was written or flashed (/force flashes anyway).
+constexpr int ExitCodeAlreadyCurrent = 26;
+// The launcher with /check: the update applies to this notebook (it runs another version
+// than its row's target, the version could not be read, or the row names no target).
+constexpr int ExitCodeUpdateApplies = 27;
 
 struct ExitCodeRow {
   int code;
@@ -47,7 +53,7 @@ struct ExitCodeRow {
 // The table the deploying guide (docs/deploying.md) shows, one row per code.
 constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeDone, "both", "verified update (unattended); settings written and flasher started, or Exit"},
-    {ExitCodeFlashFailed, "KorrinFlash", "flash failed, or the port I/O library is not usable"},
+    {ExitCodeFlashFailed, "KorrinFlash", "flash failed, or the port I/O library is not usable; /version: no version read"},
     {ExitCodeFlashDllFailed, "Quillon", "flash.dll not loadable or incomplete"},
     {ExitCodeNoUpdate, "Quillon", "no image of the kit applies to this machine"},
     {ExitCodeKitPathTooLong, "Quillon", "kit directory path too long"},
@@ -57,4 +63,6 @@ constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeImageUnreadable, "KorrinFlash /unattended", "firmware image cannot be read"},
     {ExitCodeAnotherFlasherRunning, "KorrinFlash, Quillon /silent", "another firmware update is running; nothing was touched"},
     {ExitCodeFlashLogNotRemovable, "KorrinFlash /unattended", "Flash_log.txt of an earlier run cannot be removed; nothing flashed"},
+    {ExitCodeAlreadyCurrent, "Quillon /silent", "the notebook already runs the target version; nothing flashed"},
+    {ExitCodeUpdateApplies, "Quillon /check", "the update applies to this notebook"},
 };

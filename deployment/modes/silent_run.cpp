@@ -6,7 +6,9 @@
 
 #include "deployment/exit_codes.h"
 #include "deployment/modes/one_flasher.h"
+#include "deployment/modes/check_run.h"
 #include "deployment/modes/run_log_file.h"
+#include "deployment/modes/running_version.h"
 #include "deployment/modes/switches.h"
 #include "platform/os/program_files.h"
 #include "platform/os/single_instance.h"
@@ -25,8 +27,16 @@ using Refusal = LauncherProgram::Refusal;
 
 Outcome Refused(const Refusal& refusal) { return {refusal.text, refusal.exitCode}; }
 
-Outcome Update(LauncherProgram& launcher) {
+// Sets runningVersion to the version read for a row that names its target, unless forced.
+Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVersion) {
   if (const std::optional<Refusal> refusal = launcher.IdentifyUpdate()) return Refused(*refusal);
+  const std::optional<std::string> target = launcher.TargetVersion();
+  if (target && !RequestedSwitches().force) {
+    runningVersion = ReadRunningVersion(launcher);
+    if (RunsTargetVersion(runningVersion, target)) {
+      return {"EC firmware version " + *target + " already runs, nothing flashed", ExitCodeAlreadyCurrent};
+    }
+  }
   {
     // A running flasher writes uiset.ini back when it ends: ours would be lost, or its
     // values would land in ours. The guard is given up again for the flasher we start.
@@ -49,13 +59,18 @@ Outcome Update(LauncherProgram& launcher) {
 int RunSilently(LauncherProgram& launcher) {
   os::SuppressSystemErrorBoxes();
   const std::string startedAt = os::LocalTimeIso8601();
-  const Outcome outcome = Update(launcher);
+  std::optional<std::string> runningVersion;
+  const Outcome outcome = Update(launcher, runningVersion);
   deployment::RunLogBlock block("Quillon");
   block.Line("Time", startedAt);
   block.Line("Program version", KIT_VERSION);
-  block.Line("Mode", "silent");
+  block.Line("Mode", RequestedSwitches().force ? "silent, forced" : "silent");
   const std::string image = launcher.ChosenImage();
   block.Line("Image", !image.empty() ? image + ".Bin" : "none chosen");
+  if (const std::optional<std::string> target = launcher.TargetVersion()) {
+    block.Line("Target version", *target);
+    if (!RequestedSwitches().force) block.Line("Running version", VersionText(runningVersion));
+  }
   block.Line("Result", outcome.text);
   block.Line("Exit code", std::to_string(outcome.exitCode));
   if (outcome.logged) deployment::StartRunLogBlock(block.Text());
@@ -66,8 +81,14 @@ int RunSilently(LauncherProgram& launcher) {
 
 namespace deployment {
 
-bool LauncherRunsThisStart() { return RequestedSwitches().silent; }
+bool LauncherRunsThisStart() {
+  const DeploymentSwitches switches = RequestedSwitches();
+  return switches.silent || switches.check;
+}
 
-int RunLauncher(LauncherProgram& launcher) { return RunSilently(launcher); }
+// With both switches, the run that flashes nothing.
+int RunLauncher(LauncherProgram& launcher) {
+  return RequestedSwitches().check ? RunCheck(launcher) : RunSilently(launcher);
+}
 
 }  // namespace deployment

@@ -23,7 +23,10 @@ DeploymentSwitches ParseDeploymentSwitches(const std::vector<std::wstring>& argu
     const std::wstring name = SwitchName(argument);
     if (name == L"unattended") switches.unattended = true;
     if (name == L"backup") switches.backup = true;
+    if (name == L"version") switches.version = true;
     if (name == L"silent") switches.silent = true;
+    if (name == L"force") switches.force = true;
+    if (name == L"check") switches.check = true;
   }
   return switches;
 }

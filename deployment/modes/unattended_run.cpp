@@ -4,6 +4,7 @@
 
 #include "deployment/exit_codes.h"
 #include "deployment/modes/switches.h"
+#include "deployment/modes/version_run.h"
 #include "flasher/engine/port_access.h"
 #include "platform/forms/application.h"
 #include "platform/forms/error.h"
@@ -104,6 +105,8 @@ namespace deployment {
 
 bool TakeOverStart(std::unique_ptr<FlasherProgram> program) {
   gUnattendedRun = UnattendedRunState{};
+  // With both switches, the run that flashes nothing.
+  if (TakeOverVersionRun(program)) return true;
   if (!RequestedSwitches().unattended) return false;
   gUnattendedRun.program = std::move(program);
   Begin();
@@ -114,9 +117,10 @@ bool TakeOverStart(std::unique_ptr<FlasherProgram> program) {
   return true;
 }
 
-bool RunsThisStart() { return gUnattendedRun.active; }
+bool RunsThisStart() { return gUnattendedRun.active || VersionRunActive(); }
 
 void ProgramEnding() {
+  VersionRunEnding();
   // The block of a run that ended another way (the port library failing at start-up).
   if (!gUnattendedRun.active || gUnattendedRun.logged) return;
   FinishLog(gPortAccess.PortDriverOpen ? L"ended before the flash" : L"port I/O library not usable",
@@ -124,6 +128,8 @@ void ProgramEnding() {
 }
 
 // An unattended run never flashed when its message loop ends.
-int ExitCodeAfterMessageLoop() { return gUnattendedRun.active ? ExitCodeFlashFailed : ExitCodeDone; }
+int ExitCodeAfterMessageLoop() {
+  return gUnattendedRun.active || VersionRunActive() ? ExitCodeFlashFailed : ExitCodeDone;
+}
 
 }  // namespace deployment

@@ -38,10 +38,17 @@ struct FakeLauncher : LauncherProgram {
     return recordRefusal;
   }
   std::string ChosenImage() const override { return image; }
+  std::optional<std::string> TargetVersion() const override { return std::nullopt; }
+  MachineCodes Codes() const override { return {}; }
   ProgramRun RunFlasherToEnd(const std::string& parameters) override {
     steps.push_back("flasher " + parameters);
     return flasherRun;
   }
+  ProgramRun RunFlasherQuietlyToEnd(const std::string& parameters) override {
+    steps.push_back("quiet flasher " + parameters);
+    return flasherRun;
+  }
+  std::optional<std::string> VersionFileLine() const override { return std::nullopt; }
   std::string FlasherName() const override { return "KorrinFlash.exe"; }
 };
 

@@ -17,6 +17,7 @@ TEST(ModelTableTest, GeneratedTableHoldsExactlyTheProductRowsInOrder) {
     SCOPED_TRACE("row " + std::to_string(i));
     EXPECT_STREQ(row.BoardCode, expected.board);
     EXPECT_STREQ(row.ModelCode, expected.model);
+    EXPECT_STREQ(row.TargetVersion, expected.targetVersion);
     if (expected.image != nullptr) {
       EXPECT_STREQ(row.ImageName, expected.image);
       EXPECT_TRUE(row.ByEcFirmwareVersion.empty());
