@@ -13,7 +13,7 @@ constexpr int ExitCodeDone = 0;
 
 // The flasher without /unattended: the automatic flash failed (erase, program or verify, a
 // time-out), an image that cannot be read, a verified flash whose Flash_log.txt could not be
-// written, or the port I/O library is not usable.
+// written, or the port I/O library is not usable. With /version: no version read.
 constexpr int ExitCodeFlashFailed = 1;
 // The flasher with /unattended: uiset.ini is missing, unreadable or unusable (a value on lines
 // 2 to 13 missing or not an integer, BinName missing or empty); nothing was flashed or installed.
@@ -52,6 +52,12 @@ constexpr int ExitCodeKitPathTooLong = 13;
 constexpr int ExitCodeSettingsNotWritten = 15;
 // The launcher with /silent: the flasher could not be started (or not waited for).
 constexpr int ExitCodeFlasherNotStarted = 16;
+// The launcher with /silent: the notebook already runs the target version its model row
+// names; nothing was written or flashed (/force flashes anyway).
+constexpr int ExitCodeAlreadyCurrent = 26;
+// The launcher with /check: the update applies to this notebook (it runs another version
+// than its row's target, the version could not be read, or the row names no target).
+constexpr int ExitCodeUpdateApplies = 27;
 
 // What a deployment tool does next.
 constexpr const char* ActionNone = "none";
@@ -70,7 +76,7 @@ struct ExitCodeRow {
 // The table the deploying guide (docs/deploying.md) shows, one row per code.
 constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeDone, "both", "verified update (unattended); settings written and flasher started, or Exit", ActionNone},
-    {ExitCodeFlashFailed, "KorrinFlash", "flash failed, or the port I/O library is not usable", ActionRetryNow},
+    {ExitCodeFlashFailed, "KorrinFlash", "flash failed, or the port I/O library is not usable; /version: no version read", ActionRetryNow},
     {ExitCodeFlashDllFailed, "Quillon", "flash.dll not loadable or incomplete", ActionTechnician},
     {ExitCodeNoUpdate, "Quillon", "no image of the kit applies to this machine", ActionNone},
     {ExitCodeKitPathTooLong, "Quillon", "kit directory path too long", ActionTechnician},
@@ -82,6 +88,8 @@ constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeFlashLogNotRemovable, "KorrinFlash /unattended", "Flash_log.txt of an earlier run cannot be removed; nothing flashed", ActionTechnician},
     {ExitCodeFailedNothingChanged, "KorrinFlash /unattended", "failed before the first erase; nothing changed, safe to restart", ActionRetryLater},
     {ExitCodeFailedPartlyWritten, "KorrinFlash /unattended", "failed after the first erase; the flash is partly written", ActionRetryNow},
+    {ExitCodeAlreadyCurrent, "Quillon /silent", "the notebook already runs the target version; nothing flashed", ActionNone},
+    {ExitCodeUpdateApplies, "Quillon /check", "the update applies to this notebook", ActionNone},
     {ExitCodeNotOnMains, "KorrinFlash /unattended", "on battery power or battery under 25 %; nothing was touched", ActionRetryLater},
     {ExitCodeDoneRestart, "both, with /rebootcode", "verified update; the tool restarts the notebook", ActionRestart},
 };

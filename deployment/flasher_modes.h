@@ -1,6 +1,6 @@
 #pragma once
-// What the flasher program asks of the deployment modes (the switches /unattended and
-// /backup), at each step of its life. Without a deployment switch every answer leaves the
+// What the flasher program asks of the deployment modes (the switches /unattended,
+// /version and /backup), at each step of its life. Without a deployment switch every answer leaves the
 // program as it is for a person at the screen.
 #include <filesystem>
 #include <memory>
@@ -35,6 +35,11 @@ class FlasherProgram {
   virtual AutoFlashOutcome FlashNamedImage(RunLogEntry& log, ExitCodeOfOutcome exitCodeOf) = 0;
   // Before a run with nobody at the screen: no window and no taskbar button.
   virtual void HideForRun() = 0;
+  // The version readout in the place and form uiset.ini gives, whatever its FwVersionShow
+  // says, shown in the window's version label; nullopt when it could not be read.
+  virtual std::optional<std::wstring> ReadVersion() = 0;
+  // EC_version.txt with this label, as the program's end writes it; false when not written.
+  virtual bool WriteVersionFile(const std::wstring& label) = 0;
 };
 
 namespace deployment {

@@ -1,6 +1,7 @@
 #pragma once
-// What the launcher asks of the deployment modes (the switch /silent). Without a
-// deployment switch the launcher shows its dialog as it does for a person at the screen.
+// What the launcher asks of the deployment modes (the switches /silent, /force and /check).
+// Without a deployment switch the launcher shows its dialog as it does for a person at the
+// screen.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,15 @@ class LauncherProgram {
   virtual std::optional<Refusal> RecordImageName() = 0;
   // The chosen image's base name; empty when none was chosen.
   virtual std::string ChosenImage() const = 0;
+  // The EC firmware version label the chosen row names for a notebook that runs its image;
+  // nullopt when the row names none (or no image was chosen).
+  virtual std::optional<std::string> TargetVersion() const = 0;
+  // The BIOS board and model codes flash.dll gave, four bytes each; empty before it did.
+  struct MachineCodes {
+    std::string board;
+    std::string model;
+  };
+  virtual MachineCodes Codes() const = 0;
 
   struct ProgramRun {
     bool ended;      // started and waited for to its end
@@ -28,13 +38,20 @@ class LauncherProgram {
   };
   // Starts the kit's flasher with these parameters and waits for its end.
   virtual ProgramRun RunFlasherToEnd(const std::wstring& parameters) = 0;
+  // The same with the flasher's output going nowhere, for a run whose result the launcher
+  // reports itself.
+  virtual ProgramRun RunFlasherQuietlyToEnd(const std::wstring& parameters) = 0;
+  // EC_version.txt in the kit, its first line without the line end; nullopt when it cannot
+  // be read.
+  virtual std::optional<std::string> VersionFileLine() const = 0;
   // The flasher's file name, as the launcher's output names it.
   virtual std::string FlasherName() const = 0;
 };
 
 namespace deployment {
 
-// Whether a deployment mode runs this start of the launcher in place of its dialog.
+// Whether a deployment mode (/silent or /check) runs this start of the launcher in place of
+// its dialog.
 bool LauncherRunsThisStart();
 
 // That run, to its end; returns the process exit code.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <fstream>
+
 #include "launcher/kit_paths.h"
 #include "launcher/launch_program.h"
 #include "launcher/select_image.h"
@@ -31,9 +33,32 @@ std::optional<LauncherProgram::Refusal> KitLauncherProgram::RecordImageName() { 
 
 std::string KitLauncherProgram::ChosenImage() const { return gModelChoice.ImageName.data(); }
 
+std::optional<std::string> KitLauncherProgram::TargetVersion() const {
+  if (gModelChoice.TargetVersion == nullptr) return std::nullopt;
+  return std::string(gModelChoice.TargetVersion);
+}
+
+LauncherProgram::MachineCodes KitLauncherProgram::Codes() const {
+  const char* info = reinterpret_cast<const char*>(gModelChoice.BiosInfo.data());
+  return {std::string(info + BoardCodeOffset, BiosCodeLength), std::string(info + ModelCodeOffset, BiosCodeLength)};
+}
+
 LauncherProgram::ProgramRun KitLauncherProgram::RunFlasherToEnd(const std::wstring& parameters) {
-  const ::ProgramRun run = RunProgramToEnd(FlasherPath(KitDirectory), AnsiText(parameters));
+  const ::ProgramRun run = RunProgramToEnd(FlasherPath(KitDirectory), AnsiText(parameters), ProgramOutput::AsLaunchers);
   return {run.ended, run.value};
+}
+
+LauncherProgram::ProgramRun KitLauncherProgram::RunFlasherQuietlyToEnd(const std::wstring& parameters) {
+  const ::ProgramRun run = RunProgramToEnd(FlasherPath(KitDirectory), AnsiText(parameters), ProgramOutput::Discarded);
+  return {run.ended, run.value};
+}
+
+std::optional<std::string> KitLauncherProgram::VersionFileLine() const {
+  std::ifstream file(KitDirectory + "EC_version.txt", std::ios::binary);
+  std::string line;
+  if (!file || !std::getline(file, line)) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
 }
 
 std::string KitLauncherProgram::FlasherName() const { return FlasherFileName; }

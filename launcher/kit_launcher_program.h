@@ -7,6 +7,10 @@ class KitLauncherProgram final : public LauncherProgram {
   std::optional<Refusal> IdentifyUpdate() override;
   std::optional<Refusal> RecordImageName() override;
   std::string ChosenImage() const override;
+  std::optional<std::string> TargetVersion() const override;
+  MachineCodes Codes() const override;
   ProgramRun RunFlasherToEnd(const std::wstring& parameters) override;
+  ProgramRun RunFlasherQuietlyToEnd(const std::wstring& parameters) override;
+  std::optional<std::string> VersionFileLine() const override;
   std::string FlasherName() const override;
 };

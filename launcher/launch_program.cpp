@@ -36,15 +36,24 @@ uint32_t LaunchProgram(const std::string& programPath, const std::string& parame
   return error;
 }
 
-ProgramRun RunProgramToEnd(const std::string& programPath, const std::string& parameters) {
+ProgramRun RunProgramToEnd(const std::string& programPath, const std::string& parameters, ProgramOutput output) {
   STARTUPINFOA startup{};
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  HANDLE nullDevice = INVALID_HANDLE_VALUE;
+  if (output == ProgramOutput::Discarded) {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    nullDevice = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0,
+                             nullptr);
+    startup.hStdOutput = nullDevice;
+    startup.hStdError = nullDevice;
+  }
   PROCESS_INFORMATION process{};
   // Inherited, so that the standard handles reach the program.
   const uint32_t error = StartProgram(programPath, parameters, TRUE, 0, startup, process);
+  if (nullDevice != INVALID_HANDLE_VALUE) CloseHandle(nullDevice);
   if (error != 0) return {false, error};
   DWORD exitCode = 0;
   const bool ended =

@@ -13,6 +13,11 @@ struct ProgramRun {
   uint32_t value;  // once ended its exit code, otherwise the system's error code
 };
 
-// Starts the program with the launcher's environment, current directory and standard
-// handles (so its output goes where the launcher's does), and waits for it to end.
-ProgramRun RunProgramToEnd(const std::string& programPath, const std::string& parameters);
+enum class ProgramOutput {
+  AsLaunchers,  // the launcher's standard handles: its output goes where the launcher's does
+  Discarded,    // its standard output and error go to the null device
+};
+
+// Starts the program with the launcher's environment, current directory and standard input,
+// its output as asked, and waits for it to end.
+ProgramRun RunProgramToEnd(const std::string& programPath, const std::string& parameters, ProgramOutput output);

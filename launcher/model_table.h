@@ -17,6 +17,9 @@ struct ModelRow {
   // ByEcFirmwareVersion (any version not listed there: no update).
   const char* ImageName;
   std::vector<EcVersionImage> ByEcFirmwareVersion;
+  // The EC firmware version label the version readout gives once the row's image runs;
+  // nullptr when the row names none, and a notebook cannot be told current.
+  const char* TargetVersion;
 };
 
 // In lookup order; the order matters only for speed, since no pair repeats.

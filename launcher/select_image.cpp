@@ -37,5 +37,6 @@ bool SelectImage() {
   const char* image = row->ImageName != nullptr ? row->ImageName : ImageForRunningEcFirmware(*row);
   if (image == nullptr) return false;
   std::strncpy(gModelChoice.ImageName.data(), image, ImageNameCapacity - 1);
+  gModelChoice.TargetVersion = row->TargetVersion;
   return true;
 }

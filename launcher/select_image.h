@@ -12,10 +12,11 @@ constexpr size_t ImageNameCapacity = 32;
 struct ModelChoiceState {
   std::array<uint8_t, BiosInfoSize> BiosInfo{};
   std::array<char, ImageNameCapacity> ImageName{};
+  const char* TargetVersion = nullptr;  // the chosen row's; nullptr when it names none
 };
 extern ModelChoiceState gModelChoice;
 
-// Looks the board and model codes of BiosInfo up in ModelTable. True with ImageName set
-// when an update applies; false, ImageName untouched, otherwise. Calls flash.dll's
+// Looks the board and model codes of BiosInfo up in ModelTable. True with ImageName and
+// TargetVersion set when an update applies; false, both untouched, otherwise. Calls flash.dll's
 // GetEcFirmwareVersion only for the one model whose image depends on it.
 bool SelectImage();

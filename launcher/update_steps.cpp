@@ -32,6 +32,7 @@ std::optional<std::string> OwnDirectory() {
 
 std::optional<Refusal> IdentifyUpdate() {
   gModelChoice.ImageName = {};
+  gModelChoice.TargetVersion = nullptr;
   const std::optional<std::string> kitDirectory = OwnDirectory();
   if (!kitDirectory || !KitDirectoryFits(*kitDirectory)) return KitPathTooLong;
   KitDirectory = *kitDirectory;

@@ -6,7 +6,10 @@
 
 #include "deployment/exit_codes.h"
 #include "deployment/modes/one_flasher.h"
+#include "deployment/modes/printable_code.h"
+#include "deployment/modes/check_run.h"
 #include "deployment/modes/run_log_file.h"
+#include "deployment/modes/running_version.h"
 #include "deployment/modes/switches.h"
 #include "deployment/modes/utf8_text.h"
 #include "platform/os/computer_name.h"
@@ -21,14 +24,24 @@ struct Outcome {
   int exitCode;
   // The run log is the running flasher's to write while another flasher runs.
   bool logged = true;
+  // The flasher ran to its end: EC_version.txt holds the version it read as it ended.
+  bool flasherEnded = false;
 };
 
 using Refusal = LauncherProgram::Refusal;
 
 Outcome Refused(const Refusal& refusal) { return {refusal.text, refusal.exitCode}; }
 
-Outcome Update(LauncherProgram& launcher) {
+// Sets runningVersion to the version read for a row that names its target, unless forced.
+Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVersion) {
   if (const std::optional<Refusal> refusal = launcher.IdentifyUpdate()) return Refused(*refusal);
+  const std::optional<std::string> target = launcher.TargetVersion();
+  if (target && !RequestedSwitches().force) {
+    runningVersion = ReadRunningVersion(launcher);
+    if (RunsTargetVersion(runningVersion, target)) {
+      return {"EC firmware version " + *target + " already runs, nothing flashed", ExitCodeAlreadyCurrent};
+    }
+  }
   {
     // A running flasher writes uiset.ini back when it ends: ours would be lost, or its
     // values would land in ours. The guard is given up again for the flasher we start.
@@ -45,7 +58,7 @@ Outcome Update(LauncherProgram& launcher) {
             ExitCodeFlasherNotStarted};
   }
   const int exitCode = static_cast<int>(run.value);
-  return {"started " + flasher + ", it ended with " + std::to_string(exitCode), exitCode};
+  return {"started " + flasher + ", it ended with " + std::to_string(exitCode), exitCode, true, true};
 }
 
 }  // namespace
@@ -53,14 +66,26 @@ Outcome Update(LauncherProgram& launcher) {
 int RunSilently(LauncherProgram& launcher) {
   os::SuppressSystemErrorBoxes();
   const std::string startedAt = os::LocalTimeIso8601();
-  const Outcome outcome = Update(launcher);
+  std::optional<std::string> runningVersion;
+  const Outcome outcome = Update(launcher, runningVersion);
   deployment::RunLogBlock block("Quillon");
   block.Line("Time", startedAt);
   block.Line("Program version", KIT_VERSION);
   block.Line("Computer", Utf8(os::ComputerName()));
-  block.Line("Mode", "silent");
+  block.Line("Mode", RequestedSwitches().force ? "silent, forced" : "silent");
   const std::string image = launcher.ChosenImage();
+  // Codes that were read: the machine was identified, with or without an image for it.
+  if (!image.empty() || outcome.exitCode == ExitCodeNoUpdate) {
+    const LauncherProgram::MachineCodes codes = launcher.Codes();
+    block.Line("Board", PrintableCode(codes.board));
+    block.Line("Model", PrintableCode(codes.model));
+  }
   block.Line("Image", !image.empty() ? image + ".Bin" : "none chosen");
+  if (const std::optional<std::string> target = launcher.TargetVersion()) {
+    block.Line("Target version", *target);
+    if (!RequestedSwitches().force) block.Line("Running version", VersionText(runningVersion));
+  }
+  if (outcome.flasherEnded) block.Line("Version after", VersionText(launcher.VersionFileLine()));
   block.Line("Result", outcome.text);
   block.Line("Exit code", std::to_string(outcome.exitCode));
   if (outcome.logged) deployment::StartRunLogBlock(block.Text());
@@ -71,8 +96,14 @@ int RunSilently(LauncherProgram& launcher) {
 
 namespace deployment {
 
-bool LauncherRunsThisStart() { return RequestedSwitches().silent; }
+bool LauncherRunsThisStart() {
+  const DeploymentSwitches switches = RequestedSwitches();
+  return switches.silent || switches.check;
+}
 
-int RunLauncher(LauncherProgram& launcher) { return RunSilently(launcher); }
+// With both switches, the run that flashes nothing.
+int RunLauncher(LauncherProgram& launcher) {
+  return RequestedSwitches().check ? RunCheck(launcher) : RunSilently(launcher);
+}
 
 }  // namespace deployment

@@ -3,6 +3,11 @@
 // identifies the machine and records the image as a person's Start would, runs the flasher
 // unattended to its end and returns the flasher's exit code; the system's own error boxes are
 // off for both. Every outcome goes to the run log and to standard output.
+//
+// When the chosen row names its target version, the running version is read first
+// (deployment/modes/running_version.h); a notebook that already runs it is left as it is:
+// no settings written, nothing flashed, ExitCodeAlreadyCurrent. /force skips that readout
+// and flashes in any case. A version that cannot be read counts as not current.
 #include "deployment/launcher_modes.h"
 
 // The process exit code.

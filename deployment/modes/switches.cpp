@@ -39,6 +39,9 @@ DeploymentSwitches ParseDeploymentSwitches(const std::vector<std::wstring>& argu
       if (read.name == L"ignorepower") switches.ignorePower = true;
       if (read.name == L"silent") switches.silent = true;
       if (read.name == L"rebootcode") switches.rebootCode = true;
+      if (read.name == L"version") switches.version = true;
+      if (read.name == L"force") switches.force = true;
+      if (read.name == L"check") switches.check = true;
     } else if (read.name == L"log") {
       switches.logPath = read.value;
     }

@@ -8,12 +8,17 @@
 
 // The flasher's switch for a run with nobody at the screen, which Quillon /silent passes.
 constexpr const char* UnattendedSwitch = "/unattended";
+// The flasher's version-only run, which Quillon /silent and /check use to read the version.
+constexpr const char* VersionSwitch = "/version";
 
 struct DeploymentSwitches {
   bool unattended = false;   // KorrinFlash: the unattended run
   bool backup = false;       // KorrinFlash: a backup before every flash run
   bool ignorePower = false;  // KorrinFlash /unattended: flash on battery power too
+  bool version = false;      // KorrinFlash: the version readout alone, nothing flashed
   bool silent = false;       // Quillon: no dialog, the flasher unattended to its end
+  bool force = false;        // Quillon /silent: flash even when the notebook is current
+  bool check = false;        // Quillon: says whether the update applies, flashes nothing
   bool rebootCode = false;   // both: a verified update ends with 3010, not 0
   std::wstring logPath;      // both: each run-log block appended here as well; empty without
 };

@@ -6,6 +6,7 @@
 #include "deployment/modes/power_check.h"
 #include "deployment/modes/switches.h"
 #include "deployment/modes/utf8_text.h"
+#include "deployment/modes/version_run.h"
 #include "flasher/engine/flash_run_record.h"
 #include "flasher/engine/port_access.h"
 #include "platform/forms/application.h"
@@ -123,6 +124,8 @@ namespace deployment {
 
 bool TakeOverStart(std::unique_ptr<FlasherProgram> program) {
   gUnattendedRun = UnattendedRunState{};
+  // With both switches, the run that flashes nothing.
+  if (TakeOverVersionRun(program)) return true;
   if (!RequestedSwitches().unattended) return false;
   gUnattendedRun.program = std::move(program);
   Begin();
@@ -133,9 +136,10 @@ bool TakeOverStart(std::unique_ptr<FlasherProgram> program) {
   return true;
 }
 
-bool RunsThisStart() { return gUnattendedRun.active; }
+bool RunsThisStart() { return gUnattendedRun.active || VersionRunActive(); }
 
 void ProgramEnding() {
+  VersionRunEnding();
   // The block of a run that ended another way (the port library failing at start-up).
   if (!gUnattendedRun.active || gUnattendedRun.logged) return;
   FinishLog(gPortAccess.PortDriverOpen ? L"ended before the flash" : L"port I/O library not usable",
@@ -143,6 +147,9 @@ void ProgramEnding() {
 }
 
 // An unattended run never flashed when its message loop ends.
-int ExitCodeAfterMessageLoop() { return gUnattendedRun.active ? ExitCodeFailedNothingChanged : ExitCodeDone; }
+int ExitCodeAfterMessageLoop() {
+  if (gUnattendedRun.active) return ExitCodeFailedNothingChanged;
+  return VersionRunActive() ? ExitCodeFlashFailed : ExitCodeDone;
+}
 
 }  // namespace deployment

@@ -77,25 +77,26 @@ std::optional<std::wstring> ReadEcSpaceVersion(int32_t hexadecimal, uint8_t addr
   return text;
 }
 
-void ShowEcVersion(TForm1& window) {
-  const UiSettingsRecord& settings = window.UiSettings;
-  if (settings.FwVersionShow != 1 && settings.FwVersionShow != 2) return;
-  // Without the port library there is nothing to read; the label keeps its text.
-  if (!gPortAccess.PortDriverOpen) return;
+std::optional<std::wstring> ReadEcVersion(const UiSettingsRecord& settings) {
+  // Without the port library there is nothing to read.
+  if (!gPortAccess.PortDriverOpen) return std::nullopt;
   if (!settings.ReadMethod) {
     if (!AcpiEcProbe()) {
       forms::ShowMessage(L"ACPI port Ack Fail!!PLS Check & OPEN!!");
-      return;
+      return std::nullopt;
     }
     const std::optional<std::wstring> version = ReadEcSpaceVersion(
         settings.HexDisplay, static_cast<uint8_t>(settings.BramStartIndex), settings.ReadBytes);
-    if (version) {
-      window.Lbl_FW_ver->SetCaption(*version);
-    } else {
-      ReportStatus(EcTimeoutText);
-    }
-    return;
+    if (!version) ReportStatus(EcTimeoutText);
+    return version;
   }
   const int32_t count = settings.ReadBytes == 0 || settings.ReadBytes == 2 ? 2 : 5;
-  window.Lbl_FW_ver->SetCaption(FormatBramVersion(settings.BramStartIndex, count, settings.HexDisplay != 0));
+  return FormatBramVersion(settings.BramStartIndex, count, settings.HexDisplay != 0);
+}
+
+void ShowEcVersion(TForm1& window) {
+  const UiSettingsRecord& settings = window.UiSettings;
+  if (settings.FwVersionShow != 1 && settings.FwVersionShow != 2) return;
+  // A version that could not be read leaves the label's text.
+  if (const std::optional<std::wstring> version = ReadEcVersion(settings)) window.Lbl_FW_ver->SetCaption(*version);
 }

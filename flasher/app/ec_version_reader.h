@@ -6,6 +6,7 @@
 #include <string>
 
 class TForm1;
+struct UiSettingsRecord;
 
 // count bytes from BRAM from index first on (indices wrap at 0xFF).
 std::wstring FormatBramVersion(int32_t first, int32_t count, bool hexadecimal);
@@ -17,6 +18,11 @@ bool AcpiEcProbe();
 // the EC stopped answering during the read, whose bytes then say nothing about it.
 std::optional<std::wstring> ReadEcSpaceVersion(int32_t hexadecimal, uint8_t address, int32_t countSetting);
 
-// Reads the version as the window's settings say and shows it in Lbl_FW_ver. A version
+// The version as the settings' place and form say (ReadMethod, ReadBytes, BramStartIndex,
+// HexDisplay), whatever FwVersionShow says. nullopt when it could not be read: no port
+// library, no EC on the ACPI ports (said in a box), or an EC time-out (said as a status).
+std::optional<std::wstring> ReadEcVersion(const UiSettingsRecord& settings);
+
+// With the readout on (FwVersionShow 1 or 2), reads the version and shows it in Lbl_FW_ver. A version
 // that could not be read leaves the label as it was and says why.
 void ShowEcVersion(TForm1& window);

@@ -2,6 +2,7 @@
 
 #include "flasher/app/Unit1.h"
 #include "flasher/app/auto_flash.h"
+#include "flasher/app/ec_version_reader.h"
 #include "flasher/app/result_files.h"
 #include "flasher/app/settings_file.h"
 #include "platform/forms/application.h"
@@ -27,3 +28,11 @@ void WindowFlasherProgram::HideForRun() {
   window_.SetVisible(false);
   window_.Btn_ClsWinClick(&window_);
 }
+
+std::optional<std::wstring> WindowFlasherProgram::ReadVersion() {
+  std::optional<std::wstring> label = ReadEcVersion(window_.UiSettings);
+  if (label) window_.Lbl_FW_ver->SetCaption(*label);
+  return label;
+}
+
+bool WindowFlasherProgram::WriteVersionFile(const std::wstring& label) { return WriteEcVersionFile(label); }

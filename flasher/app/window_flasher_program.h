@@ -14,6 +14,8 @@ class WindowFlasherProgram final : public FlasherProgram {
   bool RemoveFlashLog() override;
   AutoFlashOutcome FlashNamedImage(RunLogEntry& log, ExitCodeOfOutcome exitCodeOf) override;
   void HideForRun() override;
+  std::optional<std::wstring> ReadVersion() override;
+  bool WriteVersionFile(const std::wstring& label) override;
 
  private:
   TForm1& window_;

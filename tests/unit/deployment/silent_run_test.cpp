@@ -38,10 +38,17 @@ struct FakeLauncher : LauncherProgram {
     return recordRefusal;
   }
   std::string ChosenImage() const override { return image; }
+  std::optional<std::string> TargetVersion() const override { return std::nullopt; }
+  MachineCodes Codes() const override { return {"3D52", std::string("KR\x01R", 4)}; }
   ProgramRun RunFlasherToEnd(const std::wstring& parameters) override {
     steps.push_back("flasher " + std::string(parameters.begin(), parameters.end()));
     return flasherRun;
   }
+  ProgramRun RunFlasherQuietlyToEnd(const std::wstring& parameters) override {
+    steps.push_back("quiet flasher " + std::string(parameters.begin(), parameters.end()));
+    return flasherRun;
+  }
+  std::optional<std::string> VersionFileLine() const override { return std::string("3.41"); }
   std::string FlasherName() const override { return "KorrinFlash.exe"; }
 };
 
@@ -115,7 +122,7 @@ TEST_F(SilentRunTest, OutcomesTheirCodesAndTheirBlocks) {
        {true, 0},
        0,
        {"identify", "record", "flasher /unattended"},
-       "Mode: silent\r\nImage: VX14A01.Bin\r\nResult: started KorrinFlash.exe /unattended, it ended with 0\r\n"
+       "Mode: silent\r\nBoard: 3D52\r\nModel: KR?R\r\nImage: VX14A01.Bin\r\nVersion after: 3.41\r\nResult: started KorrinFlash.exe /unattended, it ended with 0\r\n"
        "Exit code: 0\r\n\r\n"},
       {"flasher's own code passes through",
        std::nullopt,
@@ -123,7 +130,7 @@ TEST_F(SilentRunTest, OutcomesTheirCodesAndTheirBlocks) {
        {true, 21},
        21,
        {"identify", "record", "flasher /unattended"},
-       "Mode: silent\r\nImage: VX14A01.Bin\r\nResult: started KorrinFlash.exe /unattended, it ended with 21\r\n"
+       "Mode: silent\r\nBoard: 3D52\r\nModel: KR?R\r\nImage: VX14A01.Bin\r\nVersion after: 3.41\r\nResult: started KorrinFlash.exe /unattended, it ended with 21\r\n"
        "Exit code: 21\r\n\r\n"},
       {"no image applies",
        LauncherProgram::Refusal{"You do not need to update firmware.", ExitCodeNoUpdate},
@@ -131,21 +138,21 @@ TEST_F(SilentRunTest, OutcomesTheirCodesAndTheirBlocks) {
        {true, 0},
        ExitCodeNoUpdate,
        {"identify"},
-       "Mode: silent\r\nImage: none chosen\r\nResult: You do not need to update firmware.\r\nExit code: 12\r\n\r\n"},
+       "Mode: silent\r\nBoard: 3D52\r\nModel: KR?R\r\nImage: none chosen\r\nResult: You do not need to update firmware.\r\nExit code: 12\r\n\r\n"},
       {"settings not written",
        std::nullopt,
        LauncherProgram::Refusal{"Can not write the ini file.", ExitCodeSettingsNotWritten},
        {true, 0},
        ExitCodeSettingsNotWritten,
        {"identify", "record"},
-       "Mode: silent\r\nImage: VX14A01.Bin\r\nResult: Can not write the ini file.\r\nExit code: 15\r\n\r\n"},
+       "Mode: silent\r\nBoard: 3D52\r\nModel: KR?R\r\nImage: VX14A01.Bin\r\nResult: Can not write the ini file.\r\nExit code: 15\r\n\r\n"},
       {"flasher not started",
        std::nullopt,
        std::nullopt,
        {false, 2},
        ExitCodeFlasherNotStarted,
        {"identify", "record", "flasher /unattended"},
-       "Mode: silent\r\nImage: VX14A01.Bin\r\nResult: KorrinFlash.exe /unattended could not be started or waited "
+       "Mode: silent\r\nBoard: 3D52\r\nModel: KR?R\r\nImage: VX14A01.Bin\r\nResult: KorrinFlash.exe /unattended could not be started or waited "
        "for, system error 2\r\nExit code: 16\r\n\r\n"},
   };
   for (const Case& c : cases) {

@@ -41,6 +41,29 @@ TEST(DeploymentSwitchesTest, EachSwitchInAnyCaseWithEitherPrefixAndNothingElse) 
   }
 }
 
+// The switches that read the running version: each alone, none standing in for another.
+TEST(DeploymentSwitchesTest, VersionForceAndCheckAreSwitchesOfTheirOwn) {
+  struct Case {
+    std::vector<std::wstring> arguments;
+    bool version, force, check;
+  };
+  const Case cases[] = {
+      {{L"/version"}, true, false, false},   {{L"-VERSION"}, true, false, false},
+      {{L"/versions"}, false, false, false}, {{L"version"}, false, false, false},
+      {{L"/silent", L"/Force"}, false, true, false}, {{L"/check"}, false, false, true},
+      {{L"-Check", L"/force"}, false, true, true},   {{L"/check/force"}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const DeploymentSwitches switches = ParseDeploymentSwitches(c.arguments);
+    std::string what;
+    for (const std::wstring& argument : c.arguments) what += std::string(argument.begin(), argument.end()) + "|";
+    EXPECT_EQ(switches.version, c.version) << what;
+    EXPECT_EQ(switches.force, c.force) << what;
+    EXPECT_EQ(switches.check, c.check) << what;
+    EXPECT_FALSE(switches.unattended || switches.backup) << what;
+  }
+}
+
 TEST(DeploymentSwitchesTest, BackupFileIsNewInTheProgramFolderNamedAfterTheLocalStartTime) {
   EXPECT_EQ(BackupFileName("20261214-213000"), "Flash_backup-20261214-213000.bin");
   os::SetProgramFolder("kit");

@@ -18,6 +18,7 @@ TEST(ModelTableTest, GeneratedTableHoldsExactlyTheProductRowsInOrder) {
     EXPECT_STREQ(row.BoardCode, expected.board);
     EXPECT_STREQ(row.ModelCode, expected.model);
     EXPECT_STREQ(row.ImageName, expected.image);  // two nullptrs are equal
+    EXPECT_STREQ(row.TargetVersion, expected.targetVersion);
     ASSERT_EQ(row.ByEcFirmwareVersion.size(), expected.byEcFirmwareVersion.size());
     for (size_t k = 0; k < row.ByEcFirmwareVersion.size(); ++k) {
       EXPECT_EQ(row.ByEcFirmwareVersion[k].EcFirmwareVersion, expected.byEcFirmwareVersion[k].version);

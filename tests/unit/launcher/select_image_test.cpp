@@ -55,12 +55,13 @@ std::vector<ExpectedModelRow> FixedRows() {
 }
 const std::vector<ExpectedModelRow> kFixedPairs = FixedRows();
 
-TEST_F(SelectImageTest, EveryFixedPairGivesItsImageWithoutAskingTheEcFirmware) {
+TEST_F(SelectImageTest, EveryFixedPairGivesItsImageAndTargetVersionWithoutAskingTheEcFirmware) {
   for (const ExpectedModelRow& pair : kFixedPairs) {
     SetUp();
     Identify(pair.board, pair.model);
     EXPECT_TRUE(SelectImage()) << pair.board << "/" << pair.model;
     EXPECT_EQ(ImageName(), pair.image) << pair.board << "/" << pair.model;
+    EXPECT_STREQ(gModelChoice.TargetVersion, pair.targetVersion) << pair.board << "/" << pair.model;
     EXPECT_EQ(gFake.calls, 0) << pair.board << "/" << pair.model;
   }
 }
@@ -99,6 +100,7 @@ TEST_F(SelectImageTest, TheVersionDependentModelAsksTheEcFirmwareOnceFromZero) {
     Identify("3D42", "KR2K");
     EXPECT_EQ(SelectImage(), c.image != nullptr) << c.version;
     EXPECT_EQ(ImageName(), c.image != nullptr ? c.image : "") << c.version;
+    EXPECT_EQ(gModelChoice.TargetVersion, nullptr) << "the row names no target version";
     EXPECT_EQ(gFake.calls, 1) << c.version;
     EXPECT_EQ(gFake.valueAtCall, 0) << c.version;
   }
@@ -106,11 +108,11 @@ TEST_F(SelectImageTest, TheVersionDependentModelAsksTheEcFirmwareOnceFromZero) {
 
 TEST_F(SelectImageTest, CodesAreFourExactBytesAtTheirOwnOffsets) {
   const ExpectedModelRow misses[] = {
-      {"KR2R", "3D52", nullptr},  // swapped
-      {"3D52", "kr2r", nullptr},  // lower case
-      {"3d52", "KR2R", nullptr},
-      {"3D52", "KR2 ", nullptr},
-      {"\0\0\0\0", "\0\0\0\0", nullptr},  // an area the library left empty
+      {"KR2R", "3D52", nullptr, nullptr},  // swapped
+      {"3D52", "kr2r", nullptr, nullptr},  // lower case
+      {"3d52", "KR2R", nullptr, nullptr},
+      {"3D52", "KR2 ", nullptr, nullptr},
+      {"\0\0\0\0", "\0\0\0\0", nullptr, nullptr},  // an area the library left empty
   };
   for (const ExpectedModelRow& miss : misses) {
     SetUp();

@@ -1,0 +1,99 @@
+#include "deployment/modes/check_run.h"
+
+#include <cstdio>
+
+#include "deployment/exit_codes.h"
+#include "deployment/modes/one_flasher.h"
+#include "deployment/modes/printable_code.h"
+#include "deployment/modes/run_log_file.h"
+#include "deployment/modes/running_version.h"
+#include "deployment/modes/utf8_text.h"
+#include "platform/os/computer_name.h"
+#include "platform/os/program_files.h"
+#include "platform/os/single_instance.h"
+#include "platform/os/system_error_boxes.h"
+
+namespace {
+
+const char* VerdictText(CheckVerdict verdict) {
+  switch (verdict) {
+    case CheckVerdict::Current:
+      return "current";
+    case CheckVerdict::UpdateApplies:
+      return "update applies";
+    case CheckVerdict::NoImage:
+      return "no image for this notebook";
+  }
+  return "update applies";
+}
+
+void Print(const std::string& text, int exitCode) {
+  std::printf("Quillon: %s; exit code %d\n", text.c_str(), exitCode);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+CheckVerdict VerdictOf(bool imageChosen, const std::optional<std::string>& running,
+                       const std::optional<std::string>& target) {
+  if (!imageChosen) return CheckVerdict::NoImage;
+  return RunsTargetVersion(running, target) ? CheckVerdict::Current : CheckVerdict::UpdateApplies;
+}
+
+int ExitCodeOf(CheckVerdict verdict) {
+  switch (verdict) {
+    case CheckVerdict::Current:
+      return ExitCodeDone;
+    case CheckVerdict::UpdateApplies:
+      return ExitCodeUpdateApplies;
+    case CheckVerdict::NoImage:
+      return ExitCodeNoUpdate;
+  }
+  return ExitCodeUpdateApplies;
+}
+
+int RunCheck(LauncherProgram& launcher) {
+  os::SuppressSystemErrorBoxes();
+  deployment::RunLogBlock block("Quillon");
+  block.Line("Time", os::LocalTimeIso8601());
+  block.Line("Program version", KIT_VERSION);
+  block.Line("Computer", Utf8(os::ComputerName()));
+  block.Line("Mode", "check");
+  const std::optional<LauncherProgram::Refusal> refusal = launcher.IdentifyUpdate();
+  if (refusal && refusal->exitCode != ExitCodeNoUpdate) {
+    block.Line("Result", refusal->text);
+    block.Line("Exit code", std::to_string(refusal->exitCode));
+    deployment::StartRunLogBlock(block.Text());
+    Print(refusal->text, refusal->exitCode);
+    return refusal->exitCode;
+  }
+  {
+    // The readout's flasher would refuse to run beside it, and the log is the running one's.
+    const os::SingleInstance guard(FlasherGuardName);
+    if (!guard.Taken()) {
+      Print(AnotherFlasherRunningText, ExitCodeAnotherFlasherRunning);
+      return ExitCodeAnotherFlasherRunning;
+    }
+  }
+  const std::optional<std::string> running = ReadRunningVersion(launcher);
+  const std::string image = launcher.ChosenImage();
+  const std::optional<std::string> target = launcher.TargetVersion();
+  const CheckVerdict verdict = VerdictOf(!image.empty(), running, target);
+  const int exitCode = ExitCodeOf(verdict);
+  const LauncherProgram::MachineCodes raw = launcher.Codes();
+  const LauncherProgram::MachineCodes codes{PrintableCode(raw.board), PrintableCode(raw.model)};
+  const std::string imageText = image.empty() ? "none" : image + ".Bin";
+  const std::string targetText = target ? *target : "none";
+  block.Line("Board", codes.board);
+  block.Line("Model", codes.model);
+  block.Line("Image", imageText);
+  block.Line("Running version", VersionText(running));
+  block.Line("Target version", targetText);
+  block.Line("Result", VerdictText(verdict));
+  block.Line("Exit code", std::to_string(exitCode));
+  deployment::StartRunLogBlock(block.Text());
+  Print("board " + codes.board + ", model " + codes.model + ", image " + imageText + ", running version " +
+            VersionText(running) + ", target version " + targetText + ", " + VerdictText(verdict),
+        exitCode);
+  return exitCode;
+}

@@ -1,0 +1,228 @@
+// Quillon reads the running EC firmware version through the flasher's /version run before
+// it flashes: /silent leaves a notebook that already runs its row's target version alone
+// (unless /force), and /check says whether the update applies without flashing or writing
+// settings. Only a version read by this run counts: the readout's exit code decides before
+// EC_version.txt is looked at.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "deployment/exit_codes.h"
+#include "deployment/launcher_modes.h"
+#include "deployment/modes/one_flasher.h"
+#include "deployment/modes/run_log_file.h"
+#include "platform/os/program_files.h"
+#include "platform/os/single_instance.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FakeLauncher : LauncherProgram {
+  std::optional<Refusal> identifyRefusal;
+  std::string imageOnIdentify = "R341";
+  std::optional<std::string> target = "3.41";
+  ProgramRun versionRun{true, 0};
+  std::optional<std::string> versionFile = "3.30";
+  ProgramRun flasherRun{true, 0};
+  std::string image;
+  std::vector<std::string> steps;
+
+  std::optional<Refusal> IdentifyUpdate() override {
+    steps.push_back("identify");
+    if (!identifyRefusal) image = imageOnIdentify;
+    return identifyRefusal;
+  }
+  std::optional<Refusal> RecordImageName() override {
+    steps.push_back("record");
+    return std::nullopt;
+  }
+  std::string ChosenImage() const override { return image; }
+  std::optional<std::string> TargetVersion() const override { return image.empty() ? std::nullopt : target; }
+  MachineCodes Codes() const override { return {"3D52", "KR2R"}; }
+  ProgramRun RunFlasherToEnd(const std::wstring& parameters) override {
+    steps.push_back("flasher " + std::string(parameters.begin(), parameters.end()));
+    return flasherRun;
+  }
+  ProgramRun RunFlasherQuietlyToEnd(const std::wstring& parameters) override {
+    steps.push_back("quiet flasher " + std::string(parameters.begin(), parameters.end()));
+    return versionRun;
+  }
+  std::optional<std::string> VersionFileLine() const override { return versionFile; }
+  std::string FlasherName() const override { return "KorrinFlash.exe"; }
+};
+
+const std::vector<std::string> kReadThenFlash = {"identify", "quiet flasher /version", "record",
+                                                 "flasher /unattended"};
+const std::vector<std::string> kReadOnly = {"identify", "quiet flasher /version"};
+
+class CurrentVersionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / ("kf-current-" + std::to_string(getpid()) + "-" + test->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // The one-flasher guard lives in this test's own temporary folder.
+    previousTmp_ = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
+    setenv("TMPDIR", dir_.c_str(), 1);
+    os::SetProgramFolder(dir_);
+  }
+  void TearDown() override {
+    os::SetProgramArguments({});
+    os::SetProgramFolder({});
+    if (previousTmp_.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", previousTmp_.c_str(), 1);
+    }
+    fs::remove_all(dir_);
+  }
+
+  int Run(FakeLauncher& launcher, const std::vector<std::wstring>& arguments) {
+    fs::remove(dir_ / RunLogFileName);
+    os::SetProgramArguments(arguments);
+    EXPECT_TRUE(deployment::LauncherRunsThisStart());
+    testing::internal::CaptureStdout();
+    const int code = deployment::RunLauncher(launcher);
+    output_ = testing::internal::GetCapturedStdout();
+    return code;
+  }
+  std::string Log() const {
+    std::ifstream in(dir_ / RunLogFileName, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
+  }
+  // The block's lines from its Mode line on: time and version vary.
+  std::string BlockFromMode() const {
+    const std::string log = Log();
+    const size_t mode = log.find("Mode: ");
+    return mode == std::string::npos ? log : log.substr(mode);
+  }
+
+  fs::path dir_;
+  std::string previousTmp_;
+  std::string output_;
+};
+
+TEST_F(CurrentVersionTest, SilentFlashesOnlyWhatIsNotCurrent) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> target;
+    LauncherProgram::ProgramRun versionRun;
+    std::optional<std::string> versionFile;
+    int code;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"runs the target", "3.41", {true, 0}, "3.41", ExitCodeAlreadyCurrent, kReadOnly},
+      {"runs an older version", "3.41", {true, 0}, "3.30", 0, kReadThenFlash},
+      {"a label differing in case only", "3.4A", {true, 0}, "3.4a", 0, kReadThenFlash},
+      {"a file of an earlier readout, this one failed", "3.41", {true, 1}, "3.41", 0, kReadThenFlash},
+      {"another flasher refused the readout", "3.41", {true, 22}, "3.41", 0, kReadThenFlash},
+      {"readout not started", "3.41", {false, 2}, "3.41", 0, kReadThenFlash},
+      {"no EC_version.txt", "3.41", {true, 0}, std::nullopt, 0, kReadThenFlash},
+      {"an empty EC_version.txt", "3.41", {true, 0}, "", 0, kReadThenFlash},
+      {"the row names no target: no readout", std::nullopt, {true, 0}, "3.41", 0,
+       {"identify", "record", "flasher /unattended"}},
+  };
+  for (const Case& c : cases) {
+    FakeLauncher launcher;
+    launcher.target = c.target;
+    launcher.versionRun = c.versionRun;
+    launcher.versionFile = c.versionFile;
+    EXPECT_EQ(Run(launcher, {L"/silent"}), c.code) << c.name;
+    EXPECT_EQ(launcher.steps, c.steps) << c.name;
+    EXPECT_NE(output_.find("; exit code " + std::to_string(c.code) + "\n"), std::string::npos) << c.name << output_;
+  }
+}
+
+TEST_F(CurrentVersionTest, SilentOnACurrentNotebookWritesNothingButItsBlock) {
+  FakeLauncher launcher;
+  launcher.versionFile = "3.41";
+  EXPECT_EQ(Run(launcher, {L"/silent"}), ExitCodeAlreadyCurrent);
+  EXPECT_EQ(BlockFromMode(),
+            "Mode: silent\r\nBoard: 3D52\r\nModel: KR2R\r\nImage: R341.Bin\r\nTarget version: 3.41\r\nRunning version: 3.41\r\n"
+            "Result: EC firmware version 3.41 already runs, nothing flashed\r\nExit code: 26\r\n\r\n");
+  EXPECT_EQ(output_, "Quillon: EC firmware version 3.41 already runs, nothing flashed; exit code 26\n");
+}
+
+TEST_F(CurrentVersionTest, ForceFlashesACurrentNotebookWithoutReadingItsVersion) {
+  FakeLauncher launcher;
+  launcher.versionFile = "3.41";
+  EXPECT_EQ(Run(launcher, {L"/silent", L"/force"}), 0);
+  EXPECT_EQ(launcher.steps, (std::vector<std::string>{"identify", "record", "flasher /unattended"}));
+  EXPECT_EQ(BlockFromMode(),
+            "Mode: silent, forced\r\nBoard: 3D52\r\nModel: KR2R\r\nImage: R341.Bin\r\nTarget version: 3.41\r\n"
+            "Version after: 3.41\r\nResult: started KorrinFlash.exe /unattended, it ended with 0\r\nExit code: 0\r\n\r\n");
+}
+
+TEST_F(CurrentVersionTest, CheckGivesItsVerdictAndFlashesNothing) {
+  struct Case {
+    const char* name;
+    std::optional<LauncherProgram::Refusal> identifyRefusal;
+    std::optional<std::string> target;
+    LauncherProgram::ProgramRun versionRun;
+    std::optional<std::string> versionFile;
+    int code;
+    std::vector<std::string> steps;
+    std::string line;
+  };
+  const LauncherProgram::Refusal noUpdate{"You do not need to update firmware.", ExitCodeNoUpdate};
+  const LauncherProgram::Refusal noDll{"Load flash.dll failed!", ExitCodeFlashDllFailed};
+  const Case cases[] = {
+      {"current", std::nullopt, "3.41", {true, 0}, "3.41", 0, kReadOnly,
+       "board 3D52, model KR2R, image R341.Bin, running version 3.41, target version 3.41, current"},
+      {"out of date", std::nullopt, "3.41", {true, 0}, "3.30", ExitCodeUpdateApplies, kReadOnly,
+       "board 3D52, model KR2R, image R341.Bin, running version 3.30, target version 3.41, update applies"},
+      {"version not read", std::nullopt, "3.41", {true, 1}, "3.41", ExitCodeUpdateApplies, kReadOnly,
+       "board 3D52, model KR2R, image R341.Bin, running version not read, target version 3.41, update applies"},
+      {"no target named", std::nullopt, std::nullopt, {true, 0}, "3.41", ExitCodeUpdateApplies, kReadOnly,
+       "board 3D52, model KR2R, image R341.Bin, running version 3.41, target version none, update applies"},
+      {"no image", noUpdate, "3.41", {true, 0}, "3.41", ExitCodeNoUpdate, kReadOnly,
+       "board 3D52, model KR2R, image none, running version 3.41, target version none, no image for this notebook"},
+      {"flash.dll refused", noDll, "3.41", {true, 0}, "3.41", ExitCodeFlashDllFailed, {"identify"},
+       "Load flash.dll failed!"},
+  };
+  for (const Case& c : cases) {
+    FakeLauncher launcher;
+    launcher.identifyRefusal = c.identifyRefusal;
+    launcher.target = c.target;
+    launcher.versionRun = c.versionRun;
+    launcher.versionFile = c.versionFile;
+    EXPECT_EQ(Run(launcher, {L"/check"}), c.code) << c.name;
+    EXPECT_EQ(launcher.steps, c.steps) << c.name;
+    EXPECT_EQ(output_, "Quillon: " + c.line + "; exit code " + std::to_string(c.code) + "\n") << c.name;
+    EXPECT_NE(Log().find("\r\nResult: "), std::string::npos) << c.name << Log();
+  }
+}
+
+TEST_F(CurrentVersionTest, CheckBlockNamesWhatItFound) {
+  FakeLauncher launcher;
+  EXPECT_EQ(Run(launcher, {L"/check"}), ExitCodeUpdateApplies);
+  EXPECT_EQ(BlockFromMode(),
+            "Mode: check\r\nBoard: 3D52\r\nModel: KR2R\r\nImage: R341.Bin\r\nRunning version: 3.30\r\n"
+            "Target version: 3.41\r\nResult: update applies\r\nExit code: 27\r\n\r\n");
+}
+
+// /check with /silent (or /force) still flashes nothing.
+TEST_F(CurrentVersionTest, CheckWinsOverSilent) {
+  FakeLauncher launcher;
+  EXPECT_EQ(Run(launcher, {L"/silent", L"/check", L"/force"}), ExitCodeUpdateApplies);
+  EXPECT_EQ(launcher.steps, kReadOnly);
+}
+
+TEST_F(CurrentVersionTest, CheckLeavesARunningFlasherAlone) {
+  os::SingleInstance runningFlasher(FlasherGuardName);
+  ASSERT_TRUE(runningFlasher.Taken());
+  FakeLauncher launcher;
+  EXPECT_EQ(Run(launcher, {L"/check"}), ExitCodeAnotherFlasherRunning);
+  EXPECT_EQ(launcher.steps, std::vector<std::string>{"identify"});
+  EXPECT_EQ(Log(), "<missing>") << "the run log is the running flasher's to write";
+  EXPECT_NE(output_.find(AnotherFlasherRunningText), std::string::npos) << output_;
+}
+
+}  // namespace
