@@ -1,17 +1,12 @@
 #include "deployment/modes/unattended_run.h"
 
-#include <cstdio>
-
 #include "deployment/exit_codes.h"
 #include "deployment/modes/power_check.h"
 #include "deployment/modes/switches.h"
-#include "deployment/modes/utf8_text.h"
 #include "deployment/modes/version_run.h"
 #include "flasher/engine/flash_run_record.h"
 #include "flasher/engine/port_access.h"
 #include "platform/forms/application.h"
-#include "platform/forms/error.h"
-#include "platform/forms/message_box.h"
 #include "platform/os/power_status.h"
 #include "platform/os/process_exit.h"
 #include "platform/os/system_error_boxes.h"
@@ -24,24 +19,7 @@ namespace {
 
 constexpr const wchar_t* kFlashLogStaysText = L"Flash_log.txt of an earlier run cannot be removed, nothing flashed";
 
-// Flushed at once: a tool that watches the output sees the text while a flash still runs.
-void PrintLine(const std::wstring& text) {
-  std::fputs((Utf8(text) + "\n").c_str(), stdout);
-  std::fflush(stdout);
-}
-
-void ShowUnattended(const std::wstring& text) {
-  gUnattendedRun.log.messages.push_back(text);
-  PrintLine(text);
-}
-
-void FinishLog(const std::wstring& result, int exitCode) {
-  RunLogEntry& log = gUnattendedRun.log;
-  log.result = result;
-  log.exitCode = exitCode;
-  FinishRunLog(log);
-  gUnattendedRun.logged = true;
-}
+void FinishLog(const std::wstring& result, int exitCode) { FinishUnseenRun(gUnattendedRun, result, exitCode); }
 
 // Empty when the settings can drive a flash.
 std::wstring SettingsFault(const FlasherProgram::SettingsState& settings) {
@@ -78,10 +56,8 @@ int ExitCodeOf(AutoFlashOutcome outcome) {
 
 // Boxes go to the sink, the system's own error boxes are off, the power is checked,
 // Flash_log.txt of an earlier run is removed, the run's block is started.
-void Begin() {
-  gUnattendedRun.active = true;
-  gUnattendedRun.log = StartRunLog(RunMode::Unattended);
-  forms::SendBoxesTo(ShowUnattended);
+void Begin(std::unique_ptr<FlasherProgram> program) {
+  BeginUnseenRun(gUnattendedRun, RunMode::Unattended, std::move(program));
   os::SuppressSystemErrorBoxes();
   gPortAccess.FailureExitCode = ExitCodeFailedNothingChanged;
   if (!RequestedSwitches().ignorePower) {
@@ -97,11 +73,7 @@ void Begin() {
 // would show it) and ends the process when it is unusable.
 void LoadSettingsOrEnd() {
   FlasherProgram& program = *gUnattendedRun.program;
-  try {
-    program.LoadSettings();
-  } catch (const forms::Error& error) {
-    forms::App().ShowException(error);
-  }
+  LoadSettingsReportingErrors(program);
   const std::wstring fault = SettingsFault(program.Settings());
   if (fault.empty()) return;
   // Written back, a file short of its BinName line would gain lines it never held.
@@ -127,8 +99,7 @@ bool TakeOverStart(std::unique_ptr<FlasherProgram> program) {
   // With both switches, the run that flashes nothing.
   if (TakeOverVersionRun(program)) return true;
   if (!RequestedSwitches().unattended) return false;
-  gUnattendedRun.program = std::move(program);
-  Begin();
+  Begin(std::move(program));
   // Started from the message loop, not from an activation: a program started hidden or
   // minimised by a deployment tool is never activated.
   forms::App().QueueEvent(Run);

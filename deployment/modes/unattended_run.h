@@ -10,15 +10,7 @@
 // Such a run ends at window creation with ExitCodeSettingsUnusable, before the port
 // library is installed. A Flash_log.txt of an earlier run that cannot be removed ends it
 // there with ExitCodeFlashLogNotRemovable.
-#include <memory>
+#include "deployment/modes/unseen_run.h"
 
-#include "deployment/flasher_modes.h"
-#include "deployment/run_log.h"
-
-struct UnattendedRunState {
-  bool active = false;
-  bool logged = false;  // the run's block is in the log
-  RunLogEntry log;
-  std::unique_ptr<FlasherProgram> program;
-};
+using UnattendedRunState = UnseenRun;
 extern UnattendedRunState gUnattendedRun;

@@ -1,17 +1,13 @@
 #include "deployment/modes/version_run.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "deployment/exit_codes.h"
 #include "deployment/modes/switches.h"
-#include "deployment/modes/utf8_text.h"
-#include "deployment/run_log.h"
+#include "deployment/modes/unseen_run.h"
 #include "flasher/engine/port_access.h"
 #include "platform/forms/application.h"
-#include "platform/forms/error.h"
-#include "platform/forms/message_box.h"
 #include "platform/os/process_exit.h"
 #include "platform/os/system_error_boxes.h"
 
@@ -20,31 +16,9 @@ namespace {
 constexpr const wchar_t* kLabelPrefix = L"EC firmware version: ";
 constexpr const wchar_t* kNotReadPrefix = L"EC firmware version not read: ";
 
-struct VersionRunState {
-  bool active = false;
-  bool logged = false;  // the run's block is in the log
-  RunLogEntry log;
-  std::unique_ptr<FlasherProgram> program;
-};
-VersionRunState gVersionRun;
+UnseenRun gVersionRun;
 
-void PrintLine(const std::wstring& text) {
-  std::fputs((Utf8(text) + "\n").c_str(), stdout);
-  std::fflush(stdout);
-}
-
-void ShowOnOutput(const std::wstring& text) {
-  gVersionRun.log.messages.push_back(text);
-  PrintLine(text);
-}
-
-void FinishLog(const std::wstring& result, int exitCode) {
-  RunLogEntry& log = gVersionRun.log;
-  log.result = result;
-  log.exitCode = exitCode;
-  FinishRunLog(log);
-  gVersionRun.logged = true;
-}
+void FinishLog(const std::wstring& result, int exitCode) { FinishUnseenRun(gVersionRun, result, exitCode); }
 
 [[noreturn]] void EndNotRead(const std::wstring& reason) {
   PrintLine(kNotReadPrefix + reason);
@@ -67,21 +41,14 @@ void Run() {
 }  // namespace
 
 bool TakeOverVersionRun(std::unique_ptr<FlasherProgram>& program) {
-  gVersionRun = VersionRunState{};
+  gVersionRun = UnseenRun{};
   if (!RequestedSwitches().version) return false;
-  gVersionRun.active = true;
-  gVersionRun.program = std::move(program);
-  gVersionRun.log = StartRunLog(RunMode::VersionOnly);
-  forms::SendBoxesTo(ShowOnOutput);
+  BeginUnseenRun(gVersionRun, RunMode::VersionOnly, std::move(program));
   os::SuppressSystemErrorBoxes();
   // From the message loop: a program started hidden by a deployment tool is never activated.
   forms::App().QueueEvent(Run);
   FlasherProgram& flasher = *gVersionRun.program;
-  try {
-    flasher.LoadSettings();
-  } catch (const forms::Error& error) {
-    forms::App().ShowException(error);
-  }
+  LoadSettingsReportingErrors(flasher);
   const FlasherProgram::SettingsState settings = flasher.Settings();
   // Written back, the file would be made anew from the values read, not left as it was.
   flasher.KeepSettingsFileAsRead();

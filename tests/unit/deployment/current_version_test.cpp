@@ -4,15 +4,12 @@
 // settings. Only a version read by this run counts: the readout's exit code decides before
 // EC_version.txt is looked at.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "deployment/exit_codes.h"
 #include "deployment/launcher_modes.h"
+#include "tests/unit/deployment/launcher_mode_fixture.h"
 #include "deployment/modes/one_flasher.h"
 #include "deployment/modes/run_log_file.h"
 #include "platform/os/program_files.h"
@@ -22,91 +19,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FakeLauncher : LauncherProgram {
-  std::optional<Refusal> identifyRefusal;
-  std::string imageOnIdentify = "R341";
-  std::optional<std::string> target = "3.41";
-  ProgramRun versionRun{true, 0};
-  std::optional<std::string> versionFile = "3.30";
-  ProgramRun flasherRun{true, 0};
-  std::string image;
-  std::vector<std::string> steps;
-
-  std::optional<Refusal> IdentifyUpdate() override {
-    steps.push_back("identify");
-    if (!identifyRefusal) image = imageOnIdentify;
-    return identifyRefusal;
-  }
-  std::optional<Refusal> RecordImageName() override {
-    steps.push_back("record");
-    return std::nullopt;
-  }
-  std::string ChosenImage() const override { return image; }
-  std::optional<std::string> TargetVersion() const override { return image.empty() ? std::nullopt : target; }
-  MachineCodes Codes() const override { return {"3D52", "KR2R"}; }
-  ProgramRun RunFlasherToEnd(const std::wstring& parameters) override {
-    steps.push_back("flasher " + std::string(parameters.begin(), parameters.end()));
-    return flasherRun;
-  }
-  ProgramRun RunFlasherQuietlyToEnd(const std::wstring& parameters) override {
-    steps.push_back("quiet flasher " + std::string(parameters.begin(), parameters.end()));
-    return versionRun;
-  }
-  std::optional<std::string> VersionFileLine() const override { return versionFile; }
-  std::string FlasherName() const override { return "KorrinFlash.exe"; }
-};
+// The product's first row: R341, whose target is 3.41; the notebook runs 3.30.
+FakeLauncher RowWithTarget() {
+  FakeLauncher launcher;
+  launcher.target = "3.41";
+  return launcher;
+}
 
 const std::vector<std::string> kReadThenFlash = {"identify", "quiet flasher /version", "record",
                                                  "flasher /unattended"};
 const std::vector<std::string> kReadOnly = {"identify", "quiet flasher /version"};
 
-class CurrentVersionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("kf-current-" + std::to_string(getpid()) + "-" + test->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    // The one-flasher guard lives in this test's own temporary folder.
-    previousTmp_ = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
-    setenv("TMPDIR", dir_.c_str(), 1);
-    os::SetProgramFolder(dir_);
-  }
-  void TearDown() override {
-    os::SetProgramArguments({});
-    os::SetProgramFolder({});
-    if (previousTmp_.empty()) {
-      unsetenv("TMPDIR");
-    } else {
-      setenv("TMPDIR", previousTmp_.c_str(), 1);
-    }
-    fs::remove_all(dir_);
-  }
-
-  int Run(FakeLauncher& launcher, const std::vector<std::wstring>& arguments) {
-    fs::remove(dir_ / RunLogFileName);
-    os::SetProgramArguments(arguments);
-    EXPECT_TRUE(deployment::LauncherRunsThisStart());
-    testing::internal::CaptureStdout();
-    const int code = deployment::RunLauncher(launcher);
-    output_ = testing::internal::GetCapturedStdout();
-    return code;
-  }
-  std::string Log() const {
-    std::ifstream in(dir_ / RunLogFileName, std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
-  }
-  // The block's lines from its Mode line on: time and version vary.
-  std::string BlockFromMode() const {
-    const std::string log = Log();
-    const size_t mode = log.find("Mode: ");
-    return mode == std::string::npos ? log : log.substr(mode);
-  }
-
-  fs::path dir_;
-  std::string previousTmp_;
-  std::string output_;
-};
+using CurrentVersionTest = LauncherModeTest;
 
 TEST_F(CurrentVersionTest, SilentFlashesOnlyWhatIsNotCurrent) {
   struct Case {
@@ -130,7 +54,7 @@ TEST_F(CurrentVersionTest, SilentFlashesOnlyWhatIsNotCurrent) {
        {"identify", "record", "flasher /unattended"}},
   };
   for (const Case& c : cases) {
-    FakeLauncher launcher;
+    FakeLauncher launcher = RowWithTarget();
     launcher.target = c.target;
     launcher.versionRun = c.versionRun;
     launcher.versionFile = c.versionFile;
@@ -141,7 +65,7 @@ TEST_F(CurrentVersionTest, SilentFlashesOnlyWhatIsNotCurrent) {
 }
 
 TEST_F(CurrentVersionTest, SilentOnACurrentNotebookWritesNothingButItsBlock) {
-  FakeLauncher launcher;
+  FakeLauncher launcher = RowWithTarget();
   launcher.versionFile = "3.41";
   EXPECT_EQ(Run(launcher, {L"/silent"}), ExitCodeAlreadyCurrent);
   EXPECT_EQ(BlockFromMode(),
@@ -151,7 +75,7 @@ TEST_F(CurrentVersionTest, SilentOnACurrentNotebookWritesNothingButItsBlock) {
 }
 
 TEST_F(CurrentVersionTest, ForceFlashesACurrentNotebookWithoutReadingItsVersion) {
-  FakeLauncher launcher;
+  FakeLauncher launcher = RowWithTarget();
   launcher.versionFile = "3.41";
   EXPECT_EQ(Run(launcher, {L"/silent", L"/force"}), 0);
   EXPECT_EQ(launcher.steps, (std::vector<std::string>{"identify", "record", "flasher /unattended"}));
@@ -188,7 +112,7 @@ TEST_F(CurrentVersionTest, CheckGivesItsVerdictAndFlashesNothing) {
        "Load flash.dll failed!"},
   };
   for (const Case& c : cases) {
-    FakeLauncher launcher;
+    FakeLauncher launcher = RowWithTarget();
     launcher.identifyRefusal = c.identifyRefusal;
     launcher.target = c.target;
     launcher.versionRun = c.versionRun;
@@ -201,7 +125,7 @@ TEST_F(CurrentVersionTest, CheckGivesItsVerdictAndFlashesNothing) {
 }
 
 TEST_F(CurrentVersionTest, CheckBlockNamesWhatItFound) {
-  FakeLauncher launcher;
+  FakeLauncher launcher = RowWithTarget();
   EXPECT_EQ(Run(launcher, {L"/check"}), ExitCodeUpdateApplies);
   EXPECT_EQ(BlockFromMode(),
             "Mode: check\r\nBoard: 3D52\r\nModel: KR2R\r\nImage: R341.Bin\r\nRunning version: 3.30\r\n"
@@ -210,7 +134,7 @@ TEST_F(CurrentVersionTest, CheckBlockNamesWhatItFound) {
 
 // /check with /silent (or /force) still flashes nothing.
 TEST_F(CurrentVersionTest, CheckWinsOverSilent) {
-  FakeLauncher launcher;
+  FakeLauncher launcher = RowWithTarget();
   EXPECT_EQ(Run(launcher, {L"/silent", L"/check", L"/force"}), ExitCodeUpdateApplies);
   EXPECT_EQ(launcher.steps, kReadOnly);
 }
@@ -218,7 +142,7 @@ TEST_F(CurrentVersionTest, CheckWinsOverSilent) {
 TEST_F(CurrentVersionTest, CheckLeavesARunningFlasherAlone) {
   os::SingleInstance runningFlasher(FlasherGuardName);
   ASSERT_TRUE(runningFlasher.Taken());
-  FakeLauncher launcher;
+  FakeLauncher launcher = RowWithTarget();
   EXPECT_EQ(Run(launcher, {L"/check"}), ExitCodeAnotherFlasherRunning);
   EXPECT_EQ(launcher.steps, std::vector<std::string>{"identify"});
   EXPECT_EQ(Log(), "<missing>") << "the run log is the running flasher's to write";

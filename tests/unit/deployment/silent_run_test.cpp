@@ -3,15 +3,12 @@
 // flasher is left alone, and each outcome is one block in the run log and one line of
 // output.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "deployment/exit_codes.h"
 #include "deployment/launcher_modes.h"
+#include "tests/unit/deployment/launcher_mode_fixture.h"
 #include "deployment/modes/one_flasher.h"
 #include "deployment/modes/run_log_file.h"
 #include "platform/os/program_files.h"
@@ -21,85 +18,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FakeLauncher : LauncherProgram {
-  std::optional<Refusal> identifyRefusal;
-  std::optional<Refusal> recordRefusal;
-  ProgramRun flasherRun{true, 0};
-  std::string image;
-  std::vector<std::string> steps;
+using SilentRunTest = LauncherModeTest;
 
-  std::optional<Refusal> IdentifyUpdate() override {
-    steps.push_back("identify");
-    if (!identifyRefusal) image = "VX14A01";
-    return identifyRefusal;
-  }
-  std::optional<Refusal> RecordImageName() override {
-    steps.push_back("record");
-    return recordRefusal;
-  }
-  std::string ChosenImage() const override { return image; }
-  std::optional<std::string> TargetVersion() const override { return std::nullopt; }
-  MachineCodes Codes() const override { return {"3D52", std::string("KR\x01R", 4)}; }
-  ProgramRun RunFlasherToEnd(const std::wstring& parameters) override {
-    steps.push_back("flasher " + std::string(parameters.begin(), parameters.end()));
-    return flasherRun;
-  }
-  ProgramRun RunFlasherQuietlyToEnd(const std::wstring& parameters) override {
-    steps.push_back("quiet flasher " + std::string(parameters.begin(), parameters.end()));
-    return flasherRun;
-  }
-  std::optional<std::string> VersionFileLine() const override { return std::string("3.41"); }
-  std::string FlasherName() const override { return "KorrinFlash.exe"; }
-};
-
-class SilentRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("kf-silent-" + std::to_string(getpid()) + "-" + test->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    // The one-flasher guard lives in the temporary folder: this test's own, so that tests
-    // running at the same time on this host do not meet.
-    previousTmp_ = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
-    setenv("TMPDIR", dir_.c_str(), 1);
-    os::SetProgramFolder(dir_);
-    os::SetProgramArguments({L"/silent"});
-  }
-  void TearDown() override {
-    os::SetProgramArguments({});
-    os::SetProgramFolder({});
-    if (previousTmp_.empty()) {
-      unsetenv("TMPDIR");
-    } else {
-      setenv("TMPDIR", previousTmp_.c_str(), 1);
-    }
-    fs::remove_all(dir_);
-  }
-
-  int Run(FakeLauncher& launcher) {
-    testing::internal::CaptureStdout();
-    const int code = deployment::RunLauncher(launcher);
-    output_ = testing::internal::GetCapturedStdout();
-    return code;
-  }
-  std::string Log() const {
-    std::ifstream in(dir_ / RunLogFileName, std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
-  }
-  // The block's lines from its Mode line on: time and version vary.
-  std::string BlockFromMode() const {
-    const std::string log = Log();
-    const size_t mode = log.find("Mode: ");
-    return mode == std::string::npos ? log : log.substr(mode);
-  }
-
-  fs::path dir_;
-  std::string previousTmp_;
-  std::string output_;
-};
+// A row without a target version, a model code with a byte that is no character, and a
+// flasher that leaves 3.41 in EC_version.txt.
+FakeLauncher RowWithoutTarget() {
+  FakeLauncher launcher;
+  launcher.imageOnIdentify = "VX14A01";
+  launcher.codes = {"3D52", std::string("KR\x01R", 4)};
+  launcher.versionFile = "3.41";
+  return launcher;
+}
 
 TEST_F(SilentRunTest, SwitchAsksForTheRun) {
+  os::SetProgramArguments({L"/silent"});
   EXPECT_TRUE(deployment::LauncherRunsThisStart());
   os::SetProgramArguments({L"/Silentx"});
   EXPECT_FALSE(deployment::LauncherRunsThisStart());
@@ -157,11 +89,11 @@ TEST_F(SilentRunTest, OutcomesTheirCodesAndTheirBlocks) {
   };
   for (const Case& c : cases) {
     fs::remove(dir_ / RunLogFileName);
-    FakeLauncher launcher;
+    FakeLauncher launcher = RowWithoutTarget();
     launcher.identifyRefusal = c.identifyRefusal;
     launcher.recordRefusal = c.recordRefusal;
     launcher.flasherRun = c.flasherRun;
-    EXPECT_EQ(Run(launcher), c.code) << c.name;
+    EXPECT_EQ(Run(launcher, {L"/silent"}), c.code) << c.name;
     EXPECT_EQ(launcher.steps, c.steps) << c.name;
     EXPECT_EQ(Log().rfind("== Quillon run ==\r\nTime: ", 0), 0u) << c.name << "\n" << Log();
     EXPECT_EQ(BlockFromMode(), c.block) << c.name;
@@ -172,8 +104,8 @@ TEST_F(SilentRunTest, OutcomesTheirCodesAndTheirBlocks) {
 TEST_F(SilentRunTest, RunningFlasherIsLeftAloneWithItsSettingsAndItsLog) {
   os::SingleInstance runningFlasher(FlasherGuardName);
   ASSERT_TRUE(runningFlasher.Taken());
-  FakeLauncher launcher;
-  EXPECT_EQ(Run(launcher), ExitCodeAnotherFlasherRunning);
+  FakeLauncher launcher = RowWithoutTarget();
+  EXPECT_EQ(Run(launcher, {L"/silent"}), ExitCodeAnotherFlasherRunning);
   EXPECT_EQ(launcher.steps, std::vector<std::string>{"identify"}) << "uiset.ini is the running flasher's";
   EXPECT_EQ(Log(), "<missing>") << "the run log is the running flasher's to write";
   EXPECT_NE(output_.find(AnotherFlasherRunningText), std::string::npos) << output_;
