@@ -119,6 +119,7 @@ TEST_F(RunLogTest, ManualFlashThatTimesOutLeavesItsBlock) {
   config.accessCostUs = 50;  // the 10 s poll limit then passes after some 40 000 status reads
   config.faults.flashStaysBusy = true;
   Boot(config);
+  form().UiSettings.FlashEndCmd = 0xFE;
   WriteFile("image.bin", std::string(100, '\x01'));
   backend.AnswerOpenDialog(L"image.bin");
   backend.Click(*form().Btn_loadFILE);
@@ -131,7 +132,7 @@ TEST_F(RunLogTest, ManualFlashThatTimesOutLeavesItsBlock) {
   EXPECT_EQ(lines[3].rfind("Image: ", 0), 0u) << lines[3];
   const std::vector<std::string> tail(lines.begin() + 7, lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{
-                      "Bank 0: erase timed out, blank check not run, program not run, verify not run",
+                      "Bank 0: erase timed out, blank check timed out, program not run, verify not run",
                       "End command: 0xFE",
                       "BIN checksum: 0x00FE9CC8",
                       "ROM checksum: 0x00000000",

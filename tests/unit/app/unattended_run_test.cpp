@@ -135,7 +135,9 @@ TEST_F(UnattendedRunTest, EachOutcomeHasItsExitCodeOutputAndBlock) {
     WriteFile("R341.Bin", kImage);
     c.prepare();
     EXPECT_EQ(RunShowingNoBox(), c.exitCode);
-    if (c.console) EXPECT_EQ(console, *c.console);
+    if (c.console) {
+      EXPECT_EQ(console, *c.console);
+    }
     EXPECT_EQ(ReadFile("Flash_log.txt"), c.flashLog);
     EXPECT_EQ(FlashUnchanged(), c.flashUnchanged);
     std::vector<std::string> lines = {"Mode: unattended"};
