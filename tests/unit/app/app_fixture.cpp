@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -40,11 +41,11 @@ void AppTest::SetUp() {
   gSuperIo = SuperIoState{};
   gSettingPage = SettingPageState{};
   previousDirectory_ = std::filesystem::current_path();
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  directory_ = std::filesystem::temp_directory_path() /
-               ("kf-app-" + std::to_string(getpid()) + "-" + std::string(test->test_suite_name()) + "-" + test->name());
-  std::filesystem::remove_all(directory_);
-  std::filesystem::create_directories(directory_);
+  // A folder of its own, made fresh: nothing another run on this host uses is removed.
+  std::string name =
+      (std::filesystem::temp_directory_path() / ("kf-app-" + std::to_string(getpid()) + "-XXXXXX")).string();
+  ASSERT_NE(mkdtemp(name.data()), nullptr) << name;
+  directory_ = name;
   std::filesystem::current_path(directory_);
   NewWindow();
 }
@@ -55,7 +56,7 @@ void AppTest::TearDown() {
   os::SetProgramArguments({});
   Form1 = nullptr;
   std::filesystem::current_path(previousDirectory_);
-  std::filesystem::remove_all(directory_);
+  if (!directory_.empty()) std::filesystem::remove_all(directory_);
 }
 
 std::string AppTest::ReadFile(const std::string& name) {

@@ -7,10 +7,12 @@
 #include <iterator>
 
 #include "flasher/app/settings_file.h"
+#include "deployment/flasher_modes.h"
 #include "deployment/modes/unattended_run.h"
 #include "flasher/engine/port_library_image.h"
 #include "platform/forms/application.h"
 #include "platform/os/clock.h"
+#include "platform/os/file_write.h"
 #include "platform/os/process_exit.h"
 #include "platform/os/system_directory.h"
 #include "platform/os/system_error_boxes.h"
@@ -35,6 +37,7 @@ void LifecycleTest::SetUp() {
 }
 
 void LifecycleTest::TearDown() {
+  os::ClearFileWriteFaults();
   unsetenv("KORRIN_SIM_MACHINE");
   AppTest::TearDown();
 }
@@ -60,4 +63,15 @@ int LifecycleTest::Start(Shown shown) {
   }
   console = testing::internal::GetCapturedStdout();
   return exitCode;
+}
+
+int LifecycleTest::StartAndRunTheMessageLoop() {
+  const int exitCode = StartAndActivate();
+  if (exitCode != -1) return exitCode;
+  try {
+    forms::App().Run();
+  } catch (const os::ExitRequested& exit) {
+    return exit.exitCode;
+  }
+  return deployment::ExitCodeAfterMessageLoop();
 }

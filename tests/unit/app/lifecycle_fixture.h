@@ -29,6 +29,10 @@ class LifecycleTest : public AppTest {
   int StartHidden() { return Start(Shown::Never); }
   // The same up to the window's creation: the message loop ends before it was shown.
   int StartWithoutActivation() { return Start(Shown::LoopEndedFirst); }
+  // StartAndActivate, then the message loop until the program asks to quit or the user's
+  // queued actions are done and the window is closed; the exit code is then the one the
+  // program's entry returns after its loop.
+  int StartAndRunTheMessageLoop();
 
   std::vector<forms::RecordEntry> Boxes() const { return backend.Entries(forms::RecordEntry::What::MessageBox); }
 

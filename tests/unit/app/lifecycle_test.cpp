@@ -5,11 +5,17 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "flasher/engine/port_access.h"
 #include "lifecycle_fixture.h"
 #include "platform/forms/application.h"
+#include "platform/os/file_write.h"
 #include "platform/os/system_error_boxes.h"
+#include "tests/support/engine_state.h"
 
 namespace {
 
@@ -54,15 +60,6 @@ TEST_F(LifecycleTest, FailedAutomaticFlashEndsWithOneAndFailAndReleasesTheMachin
   EXPECT_NE(state.find("keyboard-enabled=1\n"), std::string::npos) << state;
 }
 
-TEST_F(LifecycleTest, MissingImageEndsWithOneAndNoLog) {
-  WriteFile("uiset.ini", LifecycleSettings(0, true, false, false));
-  EXPECT_EQ(StartAndActivate(), 1);
-  ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, L"Can't read Bin file!!");
-  EXPECT_EQ(ReadFile("Flash_log.txt"), "<missing>");
-  EXPECT_EQ(Form1->AlphaBlendValue(), 255) << "a visible automatic flash shows the window";
-}
-
 TEST_F(LifecycleTest, VersionOnlyRunEndsAfterTheFirstActivationWithTheVersionFile) {
   WriteFile("uiset.ini", LifecycleSettings(2, false, false, false));
   EXPECT_EQ(StartAndActivate(), 0);
@@ -82,16 +79,78 @@ TEST_F(LifecycleTest, LaterActivationsNeitherWarnAgainNorEndTheProgram) {
   EXPECT_EQ(Form1->Lbl_FW_ver->Caption(), L"1.10");
 }
 
-TEST_F(LifecycleTest, PortLibraryThatCannotOpenEndsWithOneAfterTheShutdownWork) {
-  unsetenv("KORRIN_SIM_MACHINE");
-  const std::string settings = LifecycleSettings(1, true, false, false);
-  WriteFile("uiset.ini", settings);
-  EXPECT_EQ(StartAndActivate(), 1);
-  EXPECT_EQ(console, "Please Check Administrator or InpOut32.DLL !");
-  EXPECT_TRUE(Boxes().empty()) << "no version read without the library";
-  EXPECT_EQ(ReadFile("uiset.ini"), settings);
-  EXPECT_EQ(ReadFile("EC_version.txt"), "00000\r\n");
-  EXPECT_EQ(ReadFile("Flash_log.txt"), "<missing>");
+// How a start that cannot flash ends: the exit code, what the person saw, the result files
+// and, from the machine's state file, whether a port was touched at all.
+TEST_F(LifecycleTest, StartsThatCannotFlashEndWithTheirOwnCodeAndFiles) {
+  const std::string flashing = LifecycleSettings(1, true, false, false);
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    int exitCode;
+    std::vector<std::wstring> boxes;  // message and error boxes, in order
+    std::optional<std::string> console;  // nullopt: the verify's own output, not checked
+    std::string flashLog;
+    std::string settingsAfter;  // uiset.ini at the end
+    bool portsTouched;
+    std::string versionFile;
+  };
+  const std::string libraryPath = std::filesystem::absolute("system32/inpout32.dll").string();
+  const Case cases[] = {
+      {"image missing", [] {}, 1, {L"Can't read Bin file!!"}, "", "<missing>", flashing, true, "1.10\r\n"},
+      {"port library does not open", [] { unsetenv("KORRIN_SIM_MACHINE"); }, 1, {},
+       "Please Check Administrator or InpOut32.DLL !", "<missing>", flashing, false, "00000\r\n"},
+      // The error ends the creation handler before the library is opened; the automatic flash
+      // then runs against no port at all and fails at the handshake.
+      {"port library cannot be installed",
+       [] {
+         WriteFile("R341.Bin", std::string(70000, '\x3C'));
+         os::SetFileWriteFault("inpout32.dll", os::FileWriteStep::Create);
+       },
+       1,
+       {L"Cannot create file \"" + std::wstring(libraryPath.begin(), libraryPath.end()) + L"\". Input/output error."},
+       "", "Fail\r\n", flashing, false, "00000\r\n"},
+      {"verified, Flash_log.txt not writable",
+       [] {
+         WriteFile("R341.Bin", std::string(70000, '\x3C'));
+         os::SetFileWriteFault("Flash_log.txt", os::FileWriteStep::Create);
+       },
+       1, {}, std::nullopt, "<missing>", flashing, true, "1.10\r\n"},
+      // The quit request of the missing file ends the loop; its code is not the exit code.
+      {"uiset.ini missing", [] { std::filesystem::remove("uiset.ini"); }, 0,
+       {L"ini Load fail,pls check uiset.ini!!"}, "", "<missing>", "<missing>", true, "00000\r\n"},
+  };
+  // Queued once: a start that waited for the user would run it.
+  bool userActed = false;
+  backend.QueueUserAction([&userActed] { userActed = true; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* file : {"uiset.ini", "R341.Bin", "Flash_log.txt", "state.txt", "EC_version.txt",
+                             "system32/inpout32.dll"}) {
+      std::filesystem::remove(file);
+    }
+    os::ClearFileWriteFaults();
+    testsupport::ResetEngineState();
+    WriteFile("uiset.ini", flashing);
+    setenv("KORRIN_SIM_MACHINE", std::filesystem::absolute("notebook.machine").c_str(), 1);
+    c.prepare();
+    EXPECT_EQ(StartAndRunTheMessageLoop(), c.exitCode);
+    EXPECT_FALSE(userActed) << "the program ended without waiting for the user";
+    std::vector<std::wstring> boxes;
+    for (const forms::RecordEntry& box : backend.Record()) {
+      if (box.what == forms::RecordEntry::What::MessageBox || box.what == forms::RecordEntry::What::ErrorBox) {
+        boxes.push_back(box.text);
+      }
+    }
+    EXPECT_EQ(boxes, c.boxes);
+    if (c.console) {
+      EXPECT_EQ(console, *c.console);
+    }
+    EXPECT_EQ(ReadFile("Flash_log.txt"), c.flashLog);
+    EXPECT_EQ(ReadFile("uiset.ini"), c.settingsAfter);
+    EXPECT_EQ(ReadFile("state.txt") != "<missing>", c.portsTouched);
+    EXPECT_EQ(ReadFile("EC_version.txt"), c.versionFile);
+    backend.ClearRecord();
+  }
 }
 
 TEST_F(LifecycleTest, MalformedValueShowsTheErrorBoxAndLeavesTheFileAsItWas) {

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <numeric>
 #include <regex>
 
 #include "app_sim_fixture.h"
@@ -90,28 +89,56 @@ class RunLogTest : public AppOnSimulatorTest {
   }
 };
 
+// Two banks of 0x80: both checksums are 0x80 x 0x20000 = 0x01000000.
 TEST_F(RunLogTest, PassingRunLeavesItsBlock) {
   Boot();
-  const std::vector<uint8_t> image = SampleImage(kBank + 10);
-  ASSERT_TRUE(AutoFlash(image));
-  const uint32_t bankSum = std::accumulate(image.begin(), image.end(), 0u) + (kBank - 10) * 0xFF;
+  ASSERT_TRUE(AutoFlash(std::vector<uint8_t>(2 * kBank, 0x80)));
   const std::vector<std::string> expected = {
       "Program version: " KORRINFLASH_VERSION_TEXT,
       ComputerLine(),
       "Mode: automatic visible",
-      "Image: R341.Bin, 65546 bytes, SHA-256 " + Sha256(image),
+      "Image: R341.Bin, 131072 bytes, SHA-256 ea0ff9062ca1e37bfd7021c878bfea32caaca9f4ecd77153300fe55f427debe9",
       "Chip ID: EF 30 14 00",
       "Chip class: 256-byte pages, 64 KB block erase",
       "Backup: none",
       "Bank 0: erase done, blank check passed, program done, verify passed",
       "Bank 1: erase done, blank check passed, program done, verify passed",
       "End command: 0xFE",
-      "BIN checksum: " + Hex(bankSum),
-      "ROM checksum: " + Hex(bankSum),
+      "BIN checksum: 0x01000000",
+      "ROM checksum: 0x01000000",
       "Result: PASS",
       "Exit code: 0",
   };
   EXPECT_EQ(StableLines(), expected);
+}
+
+// The Flash button's run ends no process; a flash whose status polls run out of time says
+// so on the bank's line.
+TEST_F(RunLogTest, ManualFlashThatTimesOutLeavesItsBlock) {
+  sim::NotebookConfig config;
+  config.accessCostUs = 50;  // the 10 s poll limit then passes after some 40 000 status reads
+  config.faults.flashStaysBusy = true;
+  Boot(config);
+  form().UiSettings.FlashEndCmd = 0xFE;
+  WriteFile("image.bin", std::string(100, '\x01'));
+  backend.AnswerOpenDialog(L"image.bin");
+  backend.Click(*form().Btn_loadFILE);
+  testing::internal::CaptureStdout();
+  backend.Click(*form().Btn_Flash);
+  testing::internal::GetCapturedStdout();
+  const std::vector<std::string> lines = StableLines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[2], "Mode: manual");
+  EXPECT_EQ(lines[3].rfind("Image: ", 0), 0u) << lines[3];
+  const std::vector<std::string> tail(lines.begin() + 7, lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "Bank 0: erase timed out, blank check timed out, program not run, verify not run",
+                      "End command: 0xFE",
+                      "BIN checksum: 0x00FE9CC8",
+                      "ROM checksum: 0x00000000",
+                      "Result: Fail",
+                      "Exit code: none, the program goes on",
+                  }));
 }
 
 TEST_F(RunLogTest, FailingRunLeavesItsBlock) {

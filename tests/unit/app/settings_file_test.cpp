@@ -230,7 +230,6 @@ TEST_F(SettingsFileTest, AMissingFileIsReportedAndRequestsQuitAndNothingIsSaved)
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, L"ini Load fail,pls check uiset.ini!!");
   EXPECT_TRUE(forms::App().QuitRequested());
-  EXPECT_EQ(forms::App().QuitCode(), 18);
   EXPECT_FALSE(gSettingsFile.SettingsLoaded);
   EXPECT_EQ(form().Edt_CMD_PORT->Text(), L"3F4");
   EXPECT_TRUE(form().RdoBtn_IO2E->Checked());

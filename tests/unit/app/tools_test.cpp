@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "app_sim_fixture.h"
 #include "flasher/app/ec_version_reader.h"
@@ -15,6 +16,7 @@
 #include "protocol/ec_channel.h"
 #include "protocol/spi_nor.h"
 #include "sim/flash_bank_changes.h"
+#include "platform/os/clock.h"
 #include "tests/unit/sample_image.h"
 
 namespace {
@@ -31,66 +33,107 @@ bool IsCommandWrite(const sim::PortEvent& e) { return e.isWrite && e.port == kEc
 
 class ToolsTest : public AppOnSimulatorTest {
  protected:
-  // What a person sees of a run: the status label, the memo, the progress and the percentage.
-  std::vector<std::wstring> RunShows() const {
-    std::vector<std::wstring> shown;
-    for (const forms::RecordEntry& entry : backend.Record()) {
-      if (entry.control == "Lbl_status" || entry.control == "Memo_status" || entry.control == "ProgressBar1" ||
-          entry.control == "Lbl_Process" || entry.control == "Lbl_CheckSUM") {
-        shown.push_back(forms::Describe(entry));
-      }
-    }
-    return shown;
-  }
-
   std::wstring ImagePath(const std::string& name) const {
     return std::filesystem::absolute(name).wstring();
   }
 };
 
-struct Row {
+// One status text of a run as the window shows it: the label's caption, its repaint right
+// away or at the end of the step (or none), the memo line, the progress, the percentage
+// with its repaint, then the pause.
+struct Step {
   const wchar_t* text;
-  int repaint;  // 0 before the memo line, 1 at the end, 2 none
-  int progress;
-  const wchar_t* percent;
+  int progress;            // -1: not set
+  const wchar_t* percent;  // nullptr: not set
+  enum { Before, AtEnd, None } repaint;
+  int pauseMs;
 };
 
-void Append(std::vector<std::wstring>* lines, const Row& row) {
-  const std::wstring text = row.text;
-  lines->push_back(L"Lbl_status Caption \"" + text + L"\"");
-  if (row.repaint == 0) lines->push_back(L"Lbl_status Repaint");
-  lines->push_back(L"Memo_status MemoLine \"" + text + L"\"");
-  lines->push_back(L"Memo_status Repaint");
-  if (row.progress >= 0) lines->push_back(L"ProgressBar1 Position " + std::to_wstring(row.progress));
-  if (row.percent) {
-    lines->push_back(std::wstring(L"Lbl_Process Caption \"") + row.percent + L"\"");
-    lines->push_back(L"Lbl_Process Repaint");
+std::vector<std::wstring> Shown(const Step& step) {
+  const std::wstring text = step.text;
+  std::vector<std::wstring> lines = {L"Lbl_status Caption \"" + text + L"\""};
+  if (step.repaint == Step::Before) lines.push_back(L"Lbl_status Repaint");
+  lines.push_back(L"Memo_status MemoLine \"" + text + L"\"");
+  lines.push_back(L"Memo_status Repaint");
+  if (step.progress >= 0) lines.push_back(L"ProgressBar1 Position " + std::to_wstring(step.progress));
+  if (step.percent) {
+    lines.push_back(std::wstring(L"Lbl_Process Caption \"") + step.percent + L"\"");
+    lines.push_back(L"Lbl_Process Repaint");
   }
-  if (row.repaint == 1) lines->push_back(L"Lbl_status Repaint");
+  if (step.repaint == Step::AtEnd) lines.push_back(L"Lbl_status Repaint");
+  lines.push_back(L"pause " + std::to_wstring(step.pauseMs));
+  return lines;
 }
 
+// An image of 65,537 bytes 0x00: two banks, the second one byte and 0xFF fill, so the sum
+// of both banks is 65,535 x 0xFF = 0xFEFF01. The notebook takes no time for anything, so
+// the clock moves only while the run pauses; each pause shows where it happened.
 TEST_F(ToolsTest, RunOnTheWindowShowsItsStepsInOrder) {
-  Boot();
+  sim::NotebookConfig config;
+  config.accessCostUs = 0;
+  config.ecTakeDelayUs = 0;
+  config.ecAnswerDelayUs = 0;
+  config.instantFlash = true;
+  Boot(config);
   form().UiSettings.FlashEndCmd = Notebook().Config().flashEndCommand;
-  WriteFile("one.bin", MakeImage(0x10000));
-  gFlashRun.ImageFile = std::fopen("one.bin", "rb");
+  WriteFile("two.bin", std::string(BankSize + 1, '\0'));
+  gFlashRun.ImageFile = std::fopen("two.bin", "rb");
   backend.ClearRecord();
+  std::vector<std::pair<size_t, uint64_t>> pauses;  // record position, microseconds
+  uint64_t lastUs = os::VirtualClockUs();
+  backend.onAnswerWhileWaiting = [&] {
+    const uint64_t nowUs = os::VirtualClockUs();
+    if (nowUs == lastUs) return;
+    const size_t at = backend.Record().size();
+    if (!pauses.empty() && pauses.back().first == at) {
+      pauses.back().second += nowUs - lastUs;
+    } else {
+      pauses.emplace_back(at, nowUs - lastUs);
+    }
+    lastUs = nowUs;
+  };
   RunLogEntry log = StartRunLog(RunMode::Manual);
   EXPECT_EQ(FlashOnMainWindow(form(), log), 1);
   std::fclose(gFlashRun.ImageFile);
-  std::vector<std::wstring> expected;
-  for (const Row& row : {Row{L"EC ACK OK.", 0, -1, nullptr}, Row{L"Start flash!!", 0, -1, nullptr},
-                         Row{L"Start Block....", 1, 1, L"1"}, Row{L"Check Block....", 1, 25, nullptr},
-                         Row{L"Start Programming....", 1, 50, L"50"}, Row{L"Start Verify....", 1, 75, L"75"}}) {
-    Append(&expected, row);
+  backend.onAnswerWhileWaiting = nullptr;
+
+  std::vector<std::wstring> shown;
+  auto pause = pauses.begin();
+  for (size_t at = 0; at <= backend.Record().size(); ++at) {
+    for (; pause != pauses.end() && pause->first == at; ++pause) {
+      shown.push_back(L"pause " + std::to_wstring(pause->second / 1000));
+    }
+    if (at == backend.Record().size()) break;
+    const forms::RecordEntry& entry = backend.Record()[at];
+    if (entry.control == "Lbl_status" || entry.control == "Memo_status" || entry.control == "ProgressBar1" ||
+        entry.control == "Lbl_Process" || entry.control == "Lbl_CheckSUM") {
+      shown.push_back(forms::Describe(entry));
+    }
   }
+
+  const Step bankSteps[] = {
+      {L"Start Block....", 1, L"1", Step::AtEnd, 50},
+      {L"Check Block....", 25, nullptr, Step::AtEnd, 50},
+      {L"Start Programming....", 50, L"50", Step::AtEnd, 50},
+      {L"Start Verify....", 75, L"75", Step::AtEnd, 50},
+  };
+  std::vector<std::wstring> expected;
+  const auto add = [&expected](const Step& step) {
+    const std::vector<std::wstring> lines = Shown(step);
+    expected.insert(expected.end(), lines.begin(), lines.end());
+  };
+  add({L"EC ACK OK.", -1, nullptr, Step::Before, 50});
+  add({L"Start flash!!", -1, nullptr, Step::Before, 50});
+  for (const Step& step : bankSteps) add(step);
+  expected.push_back(L"ProgressBar1 Position 99");  // 65,536 of 65,537 bytes programmed
+  expected.push_back(L"pause 100");
+  add({L"Continue to Flash 64K Page2....", -1, nullptr, Step::None, 100});
+  for (const Step& step : bankSteps) add(step);
   expected.push_back(L"ProgressBar1 Position 100");
-  Append(&expected, Row{L"Verify OK!!", 1, 100, L"100"});
-  Append(&expected, Row{L"CheckSum OK!!", 2, -1, nullptr});
-  const std::vector<std::wstring> shown = RunShows();
-  ASSERT_GE(shown.size(), 1u);
-  EXPECT_EQ(std::vector<std::wstring>(shown.begin(), shown.end() - 1), expected);
-  EXPECT_EQ(shown.back().substr(0, 21), L"Lbl_CheckSUM Caption ");
+  add({L"Verify OK!!", 100, L"100", Step::AtEnd, 50});
+  add({L"CheckSum OK!!", -1, nullptr, Step::None, 500});
+  expected.push_back(L"Lbl_CheckSUM Caption \"FEFF01\"");
+  EXPECT_EQ(shown, expected);
 }
 
 // The machine's EC firmware ends flash mode on 0xFC, the ROM tool's end command, and the
@@ -152,22 +195,28 @@ TEST_F(ToolsTest, FlashChecksumEndsFlashModeWithItsOwnEndCommand) {
   }
 }
 
-TEST_F(ToolsTest, FileChecksumCountsTheFillOfAShortFile) {
-  Boot();
-  WriteFile("short.bin", std::string(1, '\x00'));
-  backend.AnswerOpenDialog(ImagePath("short.bin"));
-  backend.Click(*form().Btn_loadFILE);
-  backend.Click(*form().Btn_get_checksun_BIN);
-  EXPECT_EQ(form().Lbl_BIN_check->Caption(), std::to_wstring(0xFF * 0xFFFF)) << "decimal, not hexadecimal";
-}
-
-TEST_F(ToolsTest, FileChecksumOfAnEmptyFileIsThatOfABlankBank) {
-  Boot();
-  WriteFile("empty.bin", "");
-  backend.AnswerOpenDialog(ImagePath("empty.bin"));
-  backend.Click(*form().Btn_loadFILE);
-  backend.Click(*form().Btn_get_checksun_BIN);
-  EXPECT_EQ(form().Lbl_BIN_check->Caption(), std::to_wstring(0xFF * 0x10000));
+// The sum of one 64 KB bank, the 0xFF fill of a short file included, in decimal.
+TEST_F(ToolsTest, FileChecksumCountsTheFillOfTheFirstBank) {
+  struct Case {
+    const char* bytes;
+    size_t size;
+    const wchar_t* sum;
+  };
+  const Case cases[] = {
+      {"", 0, L"16711680"},        // 0xFF x 65,536: a blank bank
+      {"\x00", 1, L"16711425"},    // 0xFF x 65,535
+      {"\x01\x02", 2, L"16711173"},  // 3 + 0xFF x 65,534
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    NewWindow();
+    Boot();
+    WriteFile("file.bin", std::string(c.bytes, c.size));
+    backend.AnswerOpenDialog(ImagePath("file.bin"));
+    backend.Click(*form().Btn_loadFILE);
+    backend.Click(*form().Btn_get_checksun_BIN);
+    EXPECT_EQ(form().Lbl_BIN_check->Caption(), c.sum);
+  }
 }
 
 TEST_F(ToolsTest, ToolsWithoutAFileSayItAndChangeNothing) {

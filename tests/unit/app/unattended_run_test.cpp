@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "deployment/modes/run_log_file.h"
@@ -15,7 +16,9 @@
 #include "platform/os/power_status.h"
 #include "platform/os/program_files.h"
 #include "platform/os/sha256.h"
+#include "platform/os/file_write.h"
 #include "platform/os/system_error_boxes.h"
+#include "tests/support/engine_state.h"
 
 namespace {
 
@@ -81,30 +84,65 @@ TEST_F(UnattendedRunTest, RunStartsWithoutTheWindowEverBeingShown) {
   ExpectLogLines({"Mode: unattended", "Result: PASS", "Exit code: 0"});
 }
 
-// A failed run's code tells a tool whether the flash was touched: before the first erase
-// the notebook may be restarted and the run retried any time; after it, the notebook must
-// stay on until a retry verifies.
-TEST_F(UnattendedRunTest, FailedFlashSaysWhetherTheFlashWasTouched) {
+// Each outcome of a run that got past its settings: the exit code tells a tool whether the
+// flash was touched (24 before the first erase, 25 after it), the output and the run's
+// block say why, and Flash_log.txt holds the result only when a flash was tried.
+TEST_F(UnattendedRunTest, EachOutcomeHasItsExitCodeOutputAndBlock) {
+  const std::string libraryPath = std::filesystem::absolute("system32/inpout32.dll").string();
+  const std::string notInstalled = "Cannot create file \"" + libraryPath + "\". Input/output error.";
   struct Case {
     const char* what;
-    const char* machineFault;
+    std::function<void()> prepare;
     int exitCode;
+    std::optional<std::string> console;  // nullopt: the verify's own output, not checked
+    std::string flashLog;
     bool flashUnchanged;
+    std::vector<std::string> logLines;
+  };
+  const auto machineFault = [](const std::string& lines) {
+    return [lines] { WriteFile("notebook.machine", std::string(kLifecycleMachine) + lines); };
   };
   const Case cases[] = {
-      {"flash mode refused", "ack-override=0x00\n", 24, true},
-      {"verify failed", "stuck-bit-address=0x10\nstuck-bit-mask=0x01\n", 25, false},
+      {"flash mode refused", machineFault("ack-override=0x00\n"), 24, std::nullopt, "Fail\r\n", true,
+       {"Result: Fail", "Exit code: 24"}},
+      {"verify failed", machineFault("stuck-bit-address=0x10\nstuck-bit-mask=0x01\n"), 25, std::nullopt, "Fail\r\n",
+       false, {"Result: Fail", "Exit code: 25"}},
+      {"image unreadable", [] { std::filesystem::remove("R341.Bin"); }, 21, "Can't read Bin file!!\n", "<missing>",
+       true,
+       {"Image: R341.Bin, not opened", "Message: Can't read Bin file!!", "Result: image not opened", "Exit code: 21"}},
+      {"port library does not open", [] { unsetenv("KORRIN_SIM_MACHINE"); }, 24,
+       "Please Check Administrator or InpOut32.DLL !", "<missing>", true,
+       {"Result: port I/O library not usable", "Exit code: 24"}},
+      // The run goes on without a library, touches no port and fails at the handshake.
+      {"port library cannot be installed",
+       [] { os::SetFileWriteFault("inpout32.dll", os::FileWriteStep::Create); }, 24, notInstalled + "\n",
+       "Fail\r\n", true, {"Message: " + notInstalled, "Chip ID: not identified", "Result: Fail", "Exit code: 24"}},
+      // The old Flash_log.txt is gone, and the new one cannot be written.
+      {"verified, Flash_log.txt not writable",
+       [] { os::SetFileWriteFault("Flash_log.txt", os::FileWriteStep::Create); }, 0, std::nullopt, "<missing>",
+       false, {"Result: PASS, but Flash_log.txt not written", "Exit code: 0"}},
   };
   for (const Case& c : cases) {
-    WriteFile("notebook.machine", std::string(kLifecycleMachine) + c.machineFault);
+    SCOPED_TRACE(c.what);
+    for (const char* file : {RunLogFileName, "state.txt", "system32/inpout32.dll"}) std::filesystem::remove(file);
+    os::ClearFileWriteFaults();
+    testsupport::ResetEngineState();
+    setenv("KORRIN_SIM_MACHINE", std::filesystem::absolute("notebook.machine").c_str(), 1);
+    WriteFile("notebook.machine", kLifecycleMachine);
     WriteFile("flash.bin", kOlderFirmware);
+    WriteFile("Flash_log.txt", "PASS\r\n");
     WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
     WriteFile("R341.Bin", kImage);
-    std::filesystem::remove(RunLogFileName);
-    EXPECT_EQ(RunShowingNoBox(), c.exitCode) << c.what;
-    EXPECT_EQ(FlashUnchanged(), c.flashUnchanged) << c.what;
-    EXPECT_EQ(ReadFile("Flash_log.txt"), "Fail\r\n") << c.what;
-    ExpectLogLines({"Mode: unattended", "Result: Fail", "Exit code: " + std::to_string(c.exitCode)});
+    c.prepare();
+    EXPECT_EQ(RunShowingNoBox(), c.exitCode);
+    if (c.console) {
+      EXPECT_EQ(console, *c.console);
+    }
+    EXPECT_EQ(ReadFile("Flash_log.txt"), c.flashLog);
+    EXPECT_EQ(FlashUnchanged(), c.flashUnchanged);
+    std::vector<std::string> lines = {"Mode: unattended"};
+    lines.insert(lines.end(), c.logLines.begin(), c.logLines.end());
+    ExpectLogLines(lines);
   }
 }
 
@@ -200,28 +238,6 @@ TEST_F(UnattendedRunTest, UnusableSettingsEndWithTwentyBeforeThePortLibraryIsIns
   }
 }
 
-TEST_F(UnattendedRunTest, UnreadableImageEndsWithTwentyOneAndItsMessage) {
-  WriteFile("uiset.ini", LifecycleSettings(0, true, false, false));
-  EXPECT_EQ(RunShowingNoBox(), 21);
-  EXPECT_EQ(console, "Can't read Bin file!!\n");
-  EXPECT_EQ(ReadFile("Flash_log.txt"), "<missing>");
-  EXPECT_TRUE(FlashUnchanged());
-  ExpectLogLines({"Image: R341.Bin, not opened", "Message: Can't read Bin file!!", "Result: image not opened",
-                  "Exit code: 21"});
-}
-
-// The old Flash_log.txt is gone, and the new one cannot be written: its temporary file
-// cannot be made.
-TEST_F(UnattendedRunTest, VerifiedFlashWhoseFlashLogCannotBeWrittenStillEndsWithZero) {
-  std::filesystem::create_directories("Flash_log.txt.tmp/in-the-way");
-  WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
-  WriteFile("R341.Bin", kImage);
-  EXPECT_EQ(RunShowingNoBox(), 0);
-  EXPECT_EQ(ReadFile("flash.bin").substr(0, kImage.size()), kImage);
-  EXPECT_EQ(ReadFile("Flash_log.txt"), "<missing>");
-  ExpectLogLines({"Result: PASS, but Flash_log.txt not written", "Exit code: 0"});
-}
-
 // An old "PASS" that cannot be removed would pass for this run's result: the run ends at
 // once, before the port library is installed or uiset.ini read, saying why.
 TEST_F(UnattendedRunTest, FlashLogThatCannotBeRemovedEndsWithTwentyThreeBeforeThePortLibraryIsInstalled) {
@@ -249,15 +265,6 @@ TEST_F(UnattendedRunTest, BoxTextsDuringTheRunGoToTheLogAndTheRunGoesOn) {
   EXPECT_EQ(RunShowingNoBox(), 0);
   EXPECT_EQ(console.rfind("ACPI port Ack Fail!!PLS Check & OPEN!!\n", 0), 0u) << console;
   ExpectLogLines({"Message: ACPI port Ack Fail!!PLS Check & OPEN!!", "Result: PASS", "Exit code: 0"});
-}
-
-TEST_F(UnattendedRunTest, PortLibraryThatCannotOpenEndsWithNothingChangedAndItsBlock) {
-  unsetenv("KORRIN_SIM_MACHINE");
-  WriteFile("uiset.ini", LifecycleSettings(0, true, false, true));
-  EXPECT_EQ(RunShowingNoBox(), 24);
-  EXPECT_EQ(console, "Please Check Administrator or InpOut32.DLL !");
-  EXPECT_EQ(ReadFile("Flash_log.txt"), "<missing>");
-  ExpectLogLines({"Mode: unattended", "Result: port I/O library not usable", "Exit code: 24"});
 }
 
 // A window closed before its activation started the flash (a tool's polite close).
