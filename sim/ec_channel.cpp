@@ -46,7 +46,7 @@ void EcChannel::NormalModeCommand(uint8_t value, uint64_t takenUs) {
     log_.Record("ec: unknown command " + HexByte(value));
     return;
   }
-  if (keyboard_.KeyboardEnabled()) {
+  if (keyboard_.KeyboardEnabled(takenUs)) {
     log_.Record("ec: flash mode requested while the keyboard interface is on: refused, no answer");
     return;
   }

@@ -25,7 +25,7 @@ struct Notebook::Impl {
         flash(c.flashSize, 0xFF),
         chip(c, &flash, &violations),
         firmware{c.ecSpace},
-        kbc(c.faults.kbcStuck, &violations),
+        kbc(c, &violations),
         ec(c, &chip, &kbc, &firmware, &violations),
         acpiEc(c, &firmware, &violations),
         superIo(c.superIo, &violations),
@@ -83,9 +83,9 @@ uint8_t Notebook::In(uint16_t port) {
   } else if (d.ecMapped && port == d.config.ecDataPort) {
     value = d.ec.ReadData(ClockNowUs());
   } else if (port == KbcStatusPort) {
-    value = d.kbc.ReadStatus();
+    value = d.kbc.ReadStatus(ClockNowUs());
   } else if (port == KbcDataPort) {
-    value = d.kbc.ReadData();
+    value = d.kbc.ReadData(ClockNowUs());
   } else if (d.acpiEcMapped && port == AcpiEcCommandPort) {
     value = d.acpiEc.ReadStatus(ClockNowUs());
   } else if (d.acpiEcMapped && port == AcpiEcDataPort) {
@@ -107,7 +107,7 @@ void Notebook::Out(uint16_t port, uint8_t value) {
   } else if (d.ecMapped && port == d.config.ecDataPort) {
     d.ec.WriteData(value, ClockNowUs());
   } else if (port == KbcCommandPort) {
-    d.kbc.WriteCommand(value);
+    d.kbc.WriteCommand(value, ClockNowUs());
   } else if (d.acpiEcMapped && port == AcpiEcCommandPort) {
     d.acpiEc.WriteCommand(value, ClockNowUs());
   } else if (d.acpiEcMapped && port == AcpiEcDataPort) {
@@ -135,7 +135,7 @@ void Notebook::ResetCounters() {
 std::vector<uint8_t>& Notebook::Flash() { return impl_->flash; }
 const std::vector<uint8_t>& Notebook::Flash() const { return impl_->flash; }
 bool Notebook::InFlashMode() const { return impl_->ec.InFlashMode(); }
-bool Notebook::KeyboardEnabled() const { return impl_->kbc.KeyboardEnabled(); }
+bool Notebook::KeyboardEnabled() const { return impl_->kbc.KeyboardEnabled(ClockNowUs()); }
 uint8_t Notebook::FlashStatusRegister() const { return impl_->chip.Status(ClockNowUs()); }
 uint64_t Notebook::FlashBusyTotalUs() const { return impl_->chip.BusyTotalUs(); }
 ByteSpace& Notebook::EcSpace() { return impl_->firmware.space; }

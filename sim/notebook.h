@@ -95,6 +95,9 @@ struct NotebookConfig {
   uint32_t ecTakeDelayUs = 3;        // a written byte keeps input-buffer-full set this long
   uint32_t ecAnswerDelayUs = 3;      // an answer appears this long after the EC took the request
   uint32_t accessCostUs = 1;         // virtual time one port access takes
+  uint32_t kbcTakeDelayUs = 20;      // an 8042 command keeps input-buffer-full set this long
+  std::optional<uint8_t> kbcKeyByte = 0x9C;  // a keystroke's byte (the release of Enter) that
+                                             // waits in the 8042's output buffer: none when empty
   bool instantFlash = false;         // erases, programs and status writes finish at once
   BusyTimeOverrides busyTimes;
   ByteSpace ecSpace{};               // the EC's ACPI address space at power-on
