@@ -13,7 +13,8 @@ EcChannel::EcChannel(const NotebookConfig& config, SpiChip* chip, const Kbc8042*
       ackDelayUs_(config.faults.ackDelayUs),
       stopsAfterCommandWrites_(config.faults.ecStopsAfterCommandWrites),
       flashEndCommand_(config.flashEndCommand),
-      host_("ec", config, firmware, log) {
+      firmware_(*firmware),
+      host_("ec", true, config, firmware, log) {
   if (stopsAfterCommandWrites_ == 0) host_.Halt();
   if (config.faults.staleOutputByte >= 0) host_.LeaveUnread(static_cast<uint8_t>(config.faults.staleOutputByte));
 }
@@ -25,7 +26,7 @@ uint8_t EcChannel::ReadData(uint64_t nowUs) { return host_.ReadData(nowUs); }
 void EcChannel::WriteCommand(uint8_t value, uint64_t nowUs) {
   uint64_t takenUs = 0;
   if (!host_.Receive("command", value, nowUs, &takenUs)) return;
-  if (flashMode_) {
+  if (firmware_.flashMode) {
     FlashModeCommand(value, takenUs);
   } else {
     NormalModeCommand(value, takenUs);
@@ -36,8 +37,9 @@ void EcChannel::WriteCommand(uint8_t value, uint64_t nowUs) {
 void EcChannel::WriteData(uint8_t value, uint64_t nowUs) {
   uint64_t takenUs = 0;
   if (!host_.Receive("data", value, nowUs, &takenUs)) return;
-  if (!flashMode_ && host_.TakeData(value, takenUs)) return;
-  log_.Record(std::string("ec: data byte ") + HexByte(value) + (flashMode_ ? " in flash mode" : " without a command"));
+  if (!firmware_.flashMode && host_.TakeData(value, takenUs)) return;
+  log_.Record(std::string("ec: data byte ") + HexByte(value) +
+              (firmware_.flashMode ? " in flash mode" : " without a command"));
 }
 
 void EcChannel::NormalModeCommand(uint8_t value, uint64_t takenUs) {
@@ -46,13 +48,13 @@ void EcChannel::NormalModeCommand(uint8_t value, uint64_t takenUs) {
     log_.Record("ec: unknown command " + HexByte(value));
     return;
   }
-  if (keyboard_.KeyboardEnabled()) {
+  if (keyboard_.KeyboardEnabled(takenUs)) {
     log_.Record("ec: flash mode requested while the keyboard interface is on: refused, no answer");
     return;
   }
   // An EC that answers anything but the acknowledge has refused flash mode.
   const uint8_t answer = ackOverride_ >= 0 ? static_cast<uint8_t>(ackOverride_) : FlashModeAck;
-  flashMode_ = answer == FlashModeAck;
+  firmware_.flashMode = answer == FlashModeAck;
   expect_ = Expect::SubCommand;
   host_.Answer(answer, takenUs, ackDelayUs_);
 }
@@ -92,8 +94,8 @@ void EcChannel::FlashModeCommand(uint8_t value, uint64_t takenUs) {
   // byte, the other tool's end command included, leaves the EC in flash mode.
   if (value == flashEndCommand_) {
     chip_.Deselect(takenUs);
-    flashMode_ = false;
-    if (onFlashModeExit_) onFlashModeExit_();
+    firmware_.flashMode = false;
+    if (onFlashModeExit_) onFlashModeExit_(takenUs);
     return;
   }
   log_.Record("ec: unknown flash-mode command " + HexByte(value) + ", flash mode stays on (it ends only on " +

@@ -4,7 +4,7 @@
 // interface (the probe, the EC-space read); it grants flash mode only while the keyboard
 // interface is off, as its firmware cannot serve the keyboard and relay SPI at once. In
 // flash mode its flash handler relays SPI transactions to the chip, and only the end
-// command its firmware knows brings it back.
+// command its firmware knows brings it back: the EC then restarts its firmware.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,9 +28,12 @@ class EcChannel {
   void WriteCommand(uint8_t value, uint64_t nowUs);
   void WriteData(uint8_t value, uint64_t nowUs);
 
-  bool InFlashMode() const { return flashMode_; }
-  // Runs each time the EC leaves flash mode on an end command.
-  void SetFlashModeExitHandler(std::function<void()> handler) { onFlashModeExit_ = std::move(handler); }
+  bool InFlashMode() const { return firmware_.flashMode; }
+  // Runs each time the EC leaves flash mode on an end command, with the time it took it.
+  void SetFlashModeExitHandler(std::function<void(uint64_t takenUs)> handler) {
+    onFlashModeExit_ = std::move(handler);
+  }
+  void FirmwareStarted() { host_.FirmwareStarted(); }
 
  private:
   enum class Expect { SubCommand, SpiOpcode, SpiData };
@@ -47,11 +50,11 @@ class EcChannel {
   const int stopsAfterCommandWrites_;
   const uint8_t flashEndCommand_;
 
+  EcFirmwareState& firmware_;
   EcHostInterface host_;
   int commandWrites_ = 0;
-  bool flashMode_ = false;
   Expect expect_ = Expect::SubCommand;
-  std::function<void()> onFlashModeExit_;
+  std::function<void(uint64_t takenUs)> onFlashModeExit_;
 };
 
 }  // namespace sim

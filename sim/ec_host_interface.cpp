@@ -7,9 +7,10 @@
 
 namespace sim {
 
-EcHostInterface::EcHostInterface(std::string name, const NotebookConfig& config, EcFirmwareState* firmware,
-                                 ViolationLog* log)
+EcHostInterface::EcHostInterface(std::string name, bool flashHandlerPort, const NotebookConfig& config,
+                                 EcFirmwareState* firmware, ViolationLog* log)
     : name_(std::move(name)),
+      flashHandlerPort_(flashHandlerPort),
       takeDelayUs_(config.ecTakeDelayUs),
       answerDelayUs_(config.ecAnswerDelayUs),
       firmware_(*firmware),
@@ -17,7 +18,7 @@ EcHostInterface::EcHostInterface(std::string name, const NotebookConfig& config,
 
 uint8_t EcHostInterface::ReadStatus(uint64_t nowUs) {
   DeliverPendingAnswer(nowUs);
-  const bool inputFull = firmware_.halted || nowUs < inputTakenAtUs_;
+  const bool inputFull = firmware_.halted || inputHeld_ || nowUs < inputTakenAtUs_;
   return static_cast<uint8_t>((outputFull_ ? EcStatusOutputFull : 0) | (inputFull ? EcStatusInputFull : 0));
 }
 
@@ -32,6 +33,10 @@ uint8_t EcHostInterface::ReadData(uint64_t nowUs) {
 
 bool EcHostInterface::Receive(const char* port, uint8_t value, uint64_t nowUs, uint64_t* takenUs) {
   if (firmware_.halted) return false;
+  if (!FirmwareServes()) {
+    inputHeld_ = true;
+    return false;
+  }
   if (nowUs < inputTakenAtUs_) {
     log_.Record(name_ + ": " + port + " byte " + HexByte(value) + " written while input-buffer-full was set");
   }

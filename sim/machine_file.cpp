@@ -16,6 +16,8 @@ constexpr uint32_t kSmallestFlash = 0x10000;
 constexpr uint32_t kLargestFlash = 0x1000000;  // what a 24-bit address reaches
 // A minute: longer than any part takes, and still within 32 bits after the slow-flash factor.
 constexpr uint32_t kLongestBusyUs = 60000000;
+// A minute: longer than any EC takes to start its firmware.
+constexpr uint32_t kLongestRestartUs = 60000000;
 
 std::string Trim(const std::string& text) {
   const char* blanks = " \t\r";
@@ -212,6 +214,10 @@ const KeyRule kRules[] = {
     {"ec-answer-delay-us",
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetNumber(v, UINT32_MAX, &m->notebook.ecAnswerDelayUs, e);
+     }},
+    {"ec-restart-us",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetNumber(v, kLongestRestartUs, &m->notebook.ecRestartUs, e);
      }},
     {"access-cost-us",
      [](const std::string& v, MachineDescription* m, std::string* e) {

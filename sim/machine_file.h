@@ -17,6 +17,10 @@
 //                                   input-buffer-full till then (default 3)
 //   ec-answer-delay-us=3            an answer appears this long after the EC took the
 //                                   request (default 3); slow ECs have more of both
+//   ec-restart-us=2000000           the EC starts its firmware again this long after it took
+//                                   the end command, up to a minute (default 0: at once); till
+//                                   then it takes no byte on either interface, and the
+//                                   firmware-start copies (below) wait for it
 //   access-cost-us=1                simulated time per port access, native build only
 //   instant-flash=1                 erases and programs finish at once (default 0)
 //   ec-space=0xA0 1 0x0A            an address, then the bytes of the 256-byte EC space from
@@ -38,8 +42,8 @@
 //   bram-bank0=0x40 0x56 0x31       an index, then the bytes of the bank from there
 //   bram-bank1=0 1 0x41             (default all 0x00)
 // Bytes of its own image that the EC copies each time it starts its firmware: when the
-// machine opens (from the flash file) and when the EC leaves flash mode. So a flash
-// changes the version the host reads. Each is "flash offset, count, first address":
+// machine opens (from the flash file) and when the EC restarts after leaving flash mode.
+// So a flash changes the version the host reads. Each is "flash offset, count, first address":
 //   ec-space-from-flash=0x1F000 2 0xA0       2 bytes from flash offset 0x1F000 to EC space 0xA0
 //   bram-bank0-from-flash=0x1F002 5 0x40     the same into a BRAM bank, from index 0x40
 //   bram-bank1-from-flash=...

@@ -25,7 +25,7 @@ struct Notebook::Impl {
         flash(c.flashSize, 0xFF),
         chip(c, &flash, &violations),
         firmware{c.ecSpace},
-        kbc(c.faults.kbcStuck, &violations),
+        kbc(c, &violations),
         ec(c, &chip, &kbc, &firmware, &violations),
         acpiEc(c, &firmware, &violations),
         superIo(c.superIo, &violations),
@@ -34,6 +34,10 @@ struct Notebook::Impl {
         counters(new PortCounters[kPortCount]()) {}
 
   ByteSpace& TargetOf(CopyTarget target);
+  void CopyFirmwareStartBytes();
+  // The EC left flash mode on the end command it took at `takenUs` and restarts.
+  void BeginRestart(uint64_t takenUs);
+  void FinishRestartIfDue(uint64_t nowUs);
 
   NotebookConfig config;
   std::vector<uint8_t> flash;
@@ -46,6 +50,7 @@ struct Notebook::Impl {
   SuperIo superIo;
   const bool ecMapped;
   const bool acpiEcMapped;  // a missing EC has no ACPI interface either
+  uint64_t restartEndsAtUs = 0;
   std::function<void()> onFlashModeExit;
   bool traceOn = false;
   std::vector<PortEvent> trace;
@@ -65,9 +70,23 @@ ByteSpace& Notebook::Impl::TargetOf(CopyTarget target) {
   return firmware.space;
 }
 
+void Notebook::Impl::BeginRestart(uint64_t takenUs) {
+  firmware.restarting = true;
+  restartEndsAtUs = takenUs + config.ecRestartUs;
+  if (config.ecRestartUs == 0) FinishRestartIfDue(restartEndsAtUs);
+}
+
+void Notebook::Impl::FinishRestartIfDue(uint64_t nowUs) {
+  if (!firmware.restarting || nowUs < restartEndsAtUs) return;
+  firmware.restarting = false;
+  ec.FirmwareStarted();
+  acpiEc.FirmwareStarted();
+  CopyFirmwareStartBytes();
+}
+
 Notebook::Notebook(const NotebookConfig& config) : impl_(new Impl(config)) {
-  impl_->ec.SetFlashModeExitHandler([this] {
-    StartEcFirmware();
+  impl_->ec.SetFlashModeExitHandler([this](uint64_t takenUs) {
+    impl_->BeginRestart(takenUs);
     if (impl_->onFlashModeExit) impl_->onFlashModeExit();
   });
 }
@@ -77,15 +96,16 @@ Notebook::~Notebook() = default;
 uint8_t Notebook::In(uint16_t port) {
   Impl& d = *impl_;
   ClockChargeAccess(d.config.accessCostUs);
+  d.FinishRestartIfDue(ClockNowUs());
   uint8_t value = kUnmappedPortValue;
   if (d.ecMapped && port == d.config.ecCommandPort) {
     value = d.ec.ReadStatus(ClockNowUs());
   } else if (d.ecMapped && port == d.config.ecDataPort) {
     value = d.ec.ReadData(ClockNowUs());
   } else if (port == KbcStatusPort) {
-    value = d.kbc.ReadStatus();
+    value = d.kbc.ReadStatus(ClockNowUs());
   } else if (port == KbcDataPort) {
-    value = d.kbc.ReadData();
+    value = d.kbc.ReadData(ClockNowUs());
   } else if (d.acpiEcMapped && port == AcpiEcCommandPort) {
     value = d.acpiEc.ReadStatus(ClockNowUs());
   } else if (d.acpiEcMapped && port == AcpiEcDataPort) {
@@ -102,12 +122,13 @@ uint8_t Notebook::In(uint16_t port) {
 void Notebook::Out(uint16_t port, uint8_t value) {
   Impl& d = *impl_;
   ClockChargeAccess(d.config.accessCostUs);
+  d.FinishRestartIfDue(ClockNowUs());
   if (d.ecMapped && port == d.config.ecCommandPort) {
     d.ec.WriteCommand(value, ClockNowUs());
   } else if (d.ecMapped && port == d.config.ecDataPort) {
     d.ec.WriteData(value, ClockNowUs());
   } else if (port == KbcCommandPort) {
-    d.kbc.WriteCommand(value);
+    d.kbc.WriteCommand(value, ClockNowUs());
   } else if (d.acpiEcMapped && port == AcpiEcCommandPort) {
     d.acpiEc.WriteCommand(value, ClockNowUs());
   } else if (d.acpiEcMapped && port == AcpiEcDataPort) {
@@ -135,7 +156,7 @@ void Notebook::ResetCounters() {
 std::vector<uint8_t>& Notebook::Flash() { return impl_->flash; }
 const std::vector<uint8_t>& Notebook::Flash() const { return impl_->flash; }
 bool Notebook::InFlashMode() const { return impl_->ec.InFlashMode(); }
-bool Notebook::KeyboardEnabled() const { return impl_->kbc.KeyboardEnabled(); }
+bool Notebook::KeyboardEnabled() const { return impl_->kbc.KeyboardEnabled(ClockNowUs()); }
 uint8_t Notebook::FlashStatusRegister() const { return impl_->chip.Status(ClockNowUs()); }
 uint64_t Notebook::FlashBusyTotalUs() const { return impl_->chip.BusyTotalUs(); }
 ByteSpace& Notebook::EcSpace() { return impl_->firmware.space; }
@@ -145,14 +166,15 @@ const NotebookConfig& Notebook::Config() const { return impl_->config; }
 
 void Notebook::SetFlashModeExitHandler(std::function<void()> handler) { impl_->onFlashModeExit = std::move(handler); }
 
+void Notebook::StartEcFirmware() { impl_->CopyFirmwareStartBytes(); }
+
 // Copies wrap at the end of the flash and of the target, so no setting reaches outside.
-void Notebook::StartEcFirmware() {
-  Impl& d = *impl_;
-  if (d.flash.empty()) return;
-  for (const FirmwareStartCopy& copy : d.config.firmwareStartCopies) {
-    ByteSpace& target = d.TargetOf(copy.target);
+void Notebook::Impl::CopyFirmwareStartBytes() {
+  if (flash.empty()) return;
+  for (const FirmwareStartCopy& copy : config.firmwareStartCopies) {
+    ByteSpace& target = TargetOf(copy.target);
     for (uint32_t i = 0; i < copy.count; ++i) {
-      target[(copy.address + i) % kByteSpaceSize] = d.flash[(copy.flashOffset + i) % d.flash.size()];
+      target[(copy.address + i) % kByteSpaceSize] = flash[(copy.flashOffset + i) % flash.size()];
     }
   }
 }

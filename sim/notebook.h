@@ -94,7 +94,12 @@ struct NotebookConfig {
   uint16_t ecDataPort = kDefaultEcDataPort;
   uint32_t ecTakeDelayUs = 3;        // a written byte keeps input-buffer-full set this long
   uint32_t ecAnswerDelayUs = 3;      // an answer appears this long after the EC took the request
+  uint32_t ecRestartUs = 0;          // the EC starts its firmware this long after it took the end
+                                     // command; it serves neither host interface till then
   uint32_t accessCostUs = 1;         // virtual time one port access takes
+  uint32_t kbcTakeDelayUs = 20;      // an 8042 command keeps input-buffer-full set this long
+  std::optional<uint8_t> kbcKeyByte = 0x9C;  // a keystroke's byte (the release of Enter) that
+                                             // waits in the 8042's output buffer: none when empty
   bool instantFlash = false;         // erases, programs and status writes finish at once
   BusyTimeOverrides busyTimes;
   ByteSpace ecSpace{};               // the EC's ACPI address space at power-on
@@ -152,10 +157,10 @@ class Notebook {
 
   const NotebookConfig& Config() const;
   // Runs each time the EC leaves flash mode on an end command (the DLL saves the flash),
-  // after the EC has started its firmware again.
+  // when the EC has begun its restart; with no restart time it has started its firmware.
   void SetFlashModeExitHandler(std::function<void()> handler);
   // The EC starts the firmware in its flash: the firmware-start copies take their bytes
-  // from the flash as it is now. Leaving flash mode does this; so does a machine that
+  // from the flash as it is now. The end of a restart does this; so does a machine that
   // opens with its flash contents.
   void StartEcFirmware();
 

@@ -31,6 +31,20 @@ bool Command(uint8_t value) {
   return false;
 }
 
+bool KeyboardInputEmpty() {
+  for (int i = 0; i < 100000; ++i) {
+    if ((gInp32(KbcStatusPort) & KbcStatusInputFull) == 0) return true;
+  }
+  return false;
+}
+
+// Returns once the 8042 has taken the command: it acts on it only then.
+bool KeyboardCommand(uint8_t value) {
+  if (!KeyboardInputEmpty()) return false;
+  gOut32(KbcCommandPort, value);
+  return KeyboardInputEmpty();
+}
+
 int ReadAnswer() {
   for (int i = 0; i < 100000; ++i) {
     if (gInp32(sim::kDefaultEcCommandPort) & EcStatusOutputFull) return gInp32(sim::kDefaultEcDataPort) & 0xFF;
@@ -97,7 +111,11 @@ int main(int argc, char** argv) {
   }
   if (open != 1) return 1;
 
-  gOut32(KbcCommandPort, KbcCmdDisableKeyboard);  // the EC grants flash mode only with the keyboard off
+  // The EC grants flash mode only with the keyboard off.
+  if (!KeyboardCommand(KbcCmdDisableKeyboard)) {
+    std::printf("the 8042 never took 0xAD\n");
+    return 1;
+  }
   Command(EcCmdEnterFlashMode);
   const int ack = ReadAnswer();
   std::printf("ack 0x%02X\n", ack);

@@ -197,22 +197,29 @@ TEST_F(EcChannelTest, DrainReadsTheDataPortOnlyWhenAByteWaits) {
   EXPECT_EQ(PortSequence().Read(0x3F4, 0x00).Mismatch(TakeTrace()), "") << "an empty output buffer";
 }
 
+// The notebook's 8042 holds a keystroke's byte (0x9C, Enter released) when the run begins,
+// and takes each command 20 us after its write; a status read costs 1 us, so 19 reads after
+// the write still show input-full. The gate drains the keystroke, writes only into an empty
+// input buffer and waits until the command is taken. Once 0xAE is taken the keyboard is on
+// and the next keystroke waits in the output buffer.
 TEST_F(EcChannelTest, KeyboardGateSwitchesTheKeyboardWithItsPortSequence) {
   Boot();
+  const auto stillFull = [](PortSequence& sequence) -> PortSequence& {
+    for (int i = 0; i < 19; ++i) sequence.Read(0x64, 0x02);
+    return sequence;
+  };
   EXPECT_TRUE(KbcSendCommand(KbcCmdDisableKeyboard));
   EXPECT_FALSE(Notebook().KeyboardEnabled());
-  const std::vector<sim::PortEvent> trace = TakeTrace();
-  ASSERT_EQ(trace.size(), 5u);
-  EXPECT_EQ(PortSequence()
-                .Read(0x64, 0x00)
-                .Read(0x60, trace[1].value)
-                .Read(0x64, 0x00)
-                .Write(0x64, KbcCmdDisableKeyboard)
-                .Read(0x64, 0x00)
-                .Mismatch(trace),
-            "");
+  PortSequence disable;
+  disable.Read(0x64, 0x01).Read(0x60, 0x9C).Read(0x64, 0x00).Write(0x64, KbcCmdDisableKeyboard);
+  EXPECT_EQ(stillFull(disable).Read(0x64, 0x00).Mismatch(TakeTrace()), "");
+
   EXPECT_TRUE(KbcSendCommand(KbcCmdEnableKeyboard));
   EXPECT_TRUE(Notebook().KeyboardEnabled());
+  PortSequence enable;
+  enable.Read(0x64, 0x00).Read(0x60, 0x9C).Read(0x64, 0x00).Write(0x64, KbcCmdEnableKeyboard);
+  EXPECT_EQ(stillFull(enable).Read(0x64, 0x01).Mismatch(TakeTrace()), "");
+  EXPECT_TRUE(Notebook().Violations().empty());
 }
 
 TEST_F(EcChannelTest, StuckKeyboardControllerStillGetsItsCommandAndFails) {

@@ -1,5 +1,6 @@
-// The EC in normal mode on both host interfaces: the probe, EC-space reads from the one
-// EC space, and the faults that take the EC or its ACPI interface away.
+// The EC on both host interfaces: the probe, EC-space reads from the one EC space, the
+// faults that take the EC or its ACPI interface away, and the times its firmware serves
+// less: flash mode, where only the channel's flash handler runs, and the restart after it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,6 +79,67 @@ TEST_F(AcpiEcTest, InFlashModeTheChannelDoesNoEcSpaceRead) {
   Boot();
   EXPECT_EQ(ReadEcSpace(kChannel, 0x00), -1);
   EXPECT_EQ(notebook().Violations().size(), 2u) << "an unknown flash-mode command and a stray data byte";
+}
+
+// The flash handler serves only the channel: a byte written to the ACPI ports stays in
+// their input buffer until the firmware starts again, which forgets it.
+TEST_F(AcpiEcTest, InFlashModeTheAcpiInterfaceTakesNoByteTillTheFirmwareStartsAgain) {
+  sim::NotebookConfig config;
+  config.ecSpace[0x05] = 0x50;
+  Boot(config);
+  EXPECT_EQ(notebook().In(AcpiEcCommandPort), 0x00);
+  notebook().Out(AcpiEcCommandPort, AcpiEcProbeCommand);
+  os::AdvanceVirtualClockUs(100000);
+  EXPECT_EQ(notebook().In(AcpiEcCommandPort), EcStatusInputFull) << "the probe is not taken";
+  EXPECT_EQ(ReadEcSpace(kAcpi, 0x05), -1);
+  EXPECT_TRUE(notebook().InFlashMode());
+  EXPECT_TRUE(notebook().Violations().empty()) << "a host's timed waits give up and write anyway";
+
+  host().SendEnd(config.flashEndCommand);
+  EXPECT_EQ(notebook().In(AcpiEcCommandPort), 0x00) << "the byte never taken is gone";
+  EXPECT_EQ(ReadEcSpace(kAcpi, 0x05), 0x50);
+  EXPECT_TRUE(notebook().Violations().empty());
+}
+
+// After the end command the EC restarts: till its restart time has passed its firmware
+// serves neither interface, and EC space and BRAM still hold the old firmware's version.
+// Then the firmware starts, copies the new version and answers on both; the end command
+// was taken at once, and the flash-mode exit (the DLL's save) does not wait for the start.
+TEST_F(AcpiEcTest, RestartAfterTheEndCommandSilencesBothInterfacesTillTheFirmwareStarts) {
+  constexpr uint32_t kRestartUs = 1500000;
+  sim::NotebookConfig config;
+  config.ecRestartUs = kRestartUs;
+  config.ecSpace[0xA0] = 0x10;
+  config.superIo.bram[0][0x40] = 0x10;
+  config.firmwareStartCopies = {{sim::CopyTarget::EcSpace, 0x1F000, 1, 0xA0},
+                                {sim::CopyTarget::BramBank0, 0x1F000, 1, 0x40}};
+  Boot(config);
+  notebook().Flash()[0x1F000] = 0x11;
+  bool exitHandled = false;
+  notebook().SetFlashModeExitHandler([&] { exitHandled = true; });
+  host().SendEnd(config.flashEndCommand);
+  os::AdvanceVirtualClockUs(config.ecTakeDelayUs);
+  EXPECT_EQ(notebook().In(kChannel.command), 0x00) << "the end command was taken";
+  EXPECT_FALSE(notebook().InFlashMode());
+  EXPECT_TRUE(exitHandled);
+
+  for (const Interface& at : {kAcpi, kChannel}) {
+    SCOPED_TRACE(at.name);
+    EXPECT_EQ(ReadEcSpace(at, 0xA0), -1);
+    EXPECT_EQ(notebook().In(at.command), EcStatusInputFull);
+  }
+  EXPECT_EQ(notebook().EcSpace()[0xA0], 0x10);
+  EXPECT_EQ(notebook().Bram(0)[0x40], 0x10);
+
+  os::AdvanceVirtualClockUs(kRestartUs);
+  EXPECT_EQ(notebook().In(AcpiEcCommandPort), 0x00) << "what the host wrote meanwhile is gone";
+  EXPECT_EQ(notebook().EcSpace()[0xA0], 0x11);
+  EXPECT_EQ(notebook().Bram(0)[0x40], 0x11);
+  for (const Interface& at : {kAcpi, kChannel}) {
+    SCOPED_TRACE(at.name);
+    EXPECT_EQ(ReadEcSpace(at, 0xA0), 0x11);
+  }
+  EXPECT_TRUE(notebook().Violations().empty());
 }
 
 TEST_F(AcpiEcTest, ProtocolSlipsAreRecorded) {

@@ -114,8 +114,9 @@ class ChipBusyTest : public NotebookTest {
  protected:
   void BootStill(sim::NotebookConfig config) {
     config.accessCostUs = 0;
-    config.ecTakeDelayUs = 0;  // no time passes but the test's, so the EC must be instant
+    config.ecTakeDelayUs = 0;  // no time passes but the test's, so the EC and the 8042 must be instant
     config.ecAnswerDelayUs = 0;
+    config.kbcTakeDelayUs = 0;
     Boot(config);
     host().WriteEnable();
     host().WriteStatus(0x00, sim::TraitsOf(config.chip).statusWriteNeedsEwsr);

@@ -18,22 +18,31 @@ constexpr uint16_t kData = sim::kDefaultEcDataPort;
 class EcFlashHandlerTest : public NotebookTest {};
 
 // The EC firmware cannot serve the keyboard and relay SPI at once: it grants flash mode
-// only between the 8042's 0xAD and its 0xAE, and refuses with no answer at all otherwise.
+// only between the 8042's taking 0xAD and its taking 0xAE, and refuses with no answer at
+// all otherwise.
 TEST_F(EcFlashHandlerTest, FlashModeOnlyWhileTheKeyboardIsOff) {
   struct KeyboardCase {
     const char* what;
     std::vector<uint8_t> kbcCommands;
+    bool waitUntilTaken;
     bool granted;
   };
   const KeyboardCase cases[] = {
-      {"keyboard never turned off", {}, false},
-      {"keyboard off", {KbcCmdDisableKeyboard}, true},
-      {"keyboard off and on again", {KbcCmdDisableKeyboard, KbcCmdEnableKeyboard}, false},
+      {"keyboard never turned off", {}, true, false},
+      {"keyboard off", {KbcCmdDisableKeyboard}, true, true},
+      {"keyboard off and on again", {KbcCmdDisableKeyboard, KbcCmdEnableKeyboard}, true, false},
+      {"0xAD written, the 8042 has not yet taken it", {KbcCmdDisableKeyboard}, false, false},
   };
   for (const KeyboardCase& c : cases) {
     SCOPED_TRACE(c.what);
     Boot({}, false);
-    for (uint8_t command : c.kbcCommands) notebook().Out(KbcCommandPort, command);
+    for (uint8_t command : c.kbcCommands) {
+      if (c.waitUntilTaken) {
+        host().SendKeyboardCommand(command);
+      } else {
+        notebook().Out(KbcCommandPort, command);
+      }
+    }
     host().SendCommandByte(EcCmdEnterFlashMode);
     for (int i = 0; i < 1000; ++i) notebook().In(kCommand);
     EXPECT_EQ(notebook().In(kCommand), c.granted ? EcStatusOutputFull : 0x00);
@@ -51,6 +60,7 @@ TEST_F(EcFlashHandlerTest, LateAnswerAppearsAfterItsDelay) {
   config.faults.ackDelayUs = 400000;
   Boot(config, false);
   notebook().Out(KbcCommandPort, KbcCmdDisableKeyboard);
+  os::AdvanceVirtualClockUs(config.kbcTakeDelayUs);  // accesses take no time here: wait for the 8042
   notebook().Out(kCommand, EcCmdEnterFlashMode);
   os::AdvanceVirtualClockUs(config.ecTakeDelayUs + config.ecAnswerDelayUs + config.faults.ackDelayUs - 1);
   EXPECT_EQ(notebook().In(kCommand), 0x00) << "taken, nothing answered yet";

@@ -34,7 +34,7 @@ TEST_F(FaultsTest, NoEcLeavesItsPortsFloating) {
   EXPECT_EQ(notebook().In(sim::kDefaultEcCommandPort), 0xFF);
   EXPECT_EQ(notebook().In(sim::kDefaultEcDataPort), 0xFF);
   EXPECT_FALSE(notebook().InFlashMode());
-  notebook().Out(KbcCommandPort, KbcCmdDisableKeyboard);
+  host().SendKeyboardCommand(KbcCmdDisableKeyboard);
   EXPECT_FALSE(notebook().KeyboardEnabled()) << "the keyboard controller is still there";
 }
 

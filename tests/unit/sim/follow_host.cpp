@@ -33,8 +33,20 @@ void FollowHost::SendCommandByte(uint8_t value) {
   ADD_FAILURE() << "input buffer never emptied before command byte " << int{value};
 }
 
+void FollowHost::SendKeyboardCommand(uint8_t command) {
+  const auto waitInputEmpty = [this] {
+    for (int i = 0; i < kMaxPolls; ++i) {
+      if ((io_.in(KbcStatusPort) & KbcStatusInputFull) == 0) return true;
+    }
+    return false;
+  };
+  if (!waitInputEmpty()) ADD_FAILURE() << "the 8042's input buffer never emptied before command " << int{command};
+  io_.out(KbcCommandPort, command);
+  if (!waitInputEmpty()) ADD_FAILURE() << "the 8042 never took command " << int{command};
+}
+
 int FollowHost::EnterFlashMode() {
-  io_.out(KbcCommandPort, KbcCmdDisableKeyboard);  // the EC grants flash mode only with the keyboard off
+  SendKeyboardCommand(KbcCmdDisableKeyboard);  // the EC grants flash mode only with the keyboard off
   SendCommandByte(EcCmdEnterFlashMode);
   for (int i = 0; i < kMaxPolls; ++i) {
     if (io_.in(commandPort_) & kOutputFull) return io_.in(dataPort_);

@@ -27,6 +27,8 @@ class FollowHost {
   void SendEnd(uint8_t endCommand);
   // Any byte to the command port, once the input buffer is empty.
   void SendCommandByte(uint8_t value);
+  // A command to the 8042, once its input buffer is empty; returns once it took it.
+  void SendKeyboardCommand(uint8_t command);
 
   // The follow-mode transfers.
   void Start();

@@ -25,6 +25,7 @@ TEST(MachineFile, EveryKeyReachesTheConfiguration) {
       "flash-end-command=0xA5\n"
       "ec-take-delay-us=25\n"
       "ec-answer-delay-us=0x100\n"
+      "ec-restart-us=2500000\n"
       "access-cost-us=2\n"
       "instant-flash=1\n"
       "no-ec=yes\n"
@@ -49,6 +50,7 @@ TEST(MachineFile, EveryKeyReachesTheConfiguration) {
   EXPECT_EQ(c.flashEndCommand, 0xA5);
   EXPECT_EQ(c.ecTakeDelayUs, 25u);
   EXPECT_EQ(c.ecAnswerDelayUs, 0x100u);
+  EXPECT_EQ(c.ecRestartUs, 2500000u);
   EXPECT_EQ(c.accessCostUs, 2u);
   EXPECT_TRUE(c.instantFlash);
   EXPECT_TRUE(c.faults.noEc);
@@ -165,6 +167,7 @@ TEST(MachineFile, UnsaidKeysKeepTheHealthyDefaults) {
   EXPECT_EQ(machine.notebook.chip, defaults.chip);
   EXPECT_EQ(machine.notebook.flashSize, defaults.flashSize);
   EXPECT_EQ(machine.notebook.ecCommandPort, defaults.ecCommandPort);
+  EXPECT_EQ(machine.notebook.ecRestartUs, 0u) << "the EC starts its new firmware at once";
   EXPECT_EQ(machine.notebook.faults.ackOverride, -1);
   EXPECT_EQ(machine.notebook.faults.stuckBitAddress, -1);
   EXPECT_FALSE(machine.notebook.faults.noEc);
@@ -191,6 +194,7 @@ TEST(MachineFile, BadFilesAreRefusedWithTheLineAndTheProblem) {
       {"flash-file=f\nflash-size=0x30000", "not a power of two"},
       {"flash-file=f\nflash-size=0x2000000", "larger than"},
       {"flash-file=f\nack-override=256", "line 2: ack-override: '256' is larger than 255"},
+      {"flash-file=f\nec-restart-us=60000001", "line 2: ec-restart-us: '60000001' is larger than 60000000"},
       {"flash-file=f\nec-data-port=-1", "'-1' is not a number"},
       {"flash-file=f\nno-ec=maybe", "line 2: no-ec: 'maybe' is not 0/1"},
       {"flash-file=f\nchip=sst-jedec\nchip=sst-legacy", "line 3: 'chip' is given twice"},

@@ -33,6 +33,7 @@ TEST_F(PortBridgeTest, AttachedNotebookAnswersThroughTheEntryPoints) {
   EXPECT_EQ(sim::AttachedNotebook(), &notebook);
   // Only the low byte of the widened value is written.
   SimOut32(KbcCommandPort, 0x0100 | KbcCmdDisableKeyboard);
+  os::AdvanceVirtualClockUs(1000);
   EXPECT_FALSE(notebook.KeyboardEnabled());
   SimOut32(sim::kDefaultEcCommandPort, 0x0100 | EcCmdEnterFlashMode);
   EXPECT_EQ(SimInp32(sim::kDefaultEcCommandPort), EcStatusInputFull) << "not taken yet";

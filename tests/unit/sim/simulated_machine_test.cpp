@@ -4,7 +4,6 @@
 
 #include "follow_host.h"
 #include "protocol/ec_channel.h"
-#include "protocol/kbc8042.h"
 #include "sim/flash_contents_file.h"
 #include "sim/simulated_machine.h"
 #include "temp_dir.h"
@@ -69,7 +68,6 @@ TEST_F(SimulatedMachineTest, ClosingWritesTheStateAProgramLeftBehind) {
   const std::string machineText = "flash-size=0x40000\nflash-file=flash.bin\nstate-file=state.txt\n";
   auto machine = Open(machineText);
   ASSERT_TRUE(machine);
-  machine->notebook().Out(KbcCommandPort, KbcCmdDisableKeyboard);
   FollowHost host(machine->notebook());
   ASSERT_EQ(host.EnterFlashMode(), FlashModeAck);
   host.PageProgram(0x0100, {0x11});  // the chip powers on protected
