@@ -10,7 +10,7 @@
 
 #include "app_sim_fixture.h"
 #include "flasher/app/ec_version_reader.h"
-#include "platform/os/run_log_file.h"
+#include "deployment/modes/run_log_file.h"
 
 namespace {
 
