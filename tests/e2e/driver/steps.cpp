@@ -162,6 +162,14 @@ bool WaitTextOther(Session& session, const Arguments& a, std::wstring* error) {
   return WaitText(session, a, false, error);
 }
 
+bool WaitEnabled(Session& session, const Arguments& a, std::wstring* error) {
+  HWND control = WaitForControl(session, a[0], error);
+  if (!control) return false;
+  if (WaitFor(session, [&] { return IsWindowEnabled(control) != FALSE; })) return true;
+  *error = a[0] + L" stayed disabled for " + Seconds(session.limitMs);
+  return false;
+}
+
 // The window's thread answers once it is back in its message loop; then it paints.
 bool Settle(Session& session, const Arguments&, std::wstring* error) {
   if (!NeedWindow(session, error)) return false;
@@ -237,6 +245,65 @@ bool NoBox(Session& session, const Arguments& a, std::wstring* error) {
   return ended;
 }
 
+// Until no process of the session's executable name runs; a message box of it meanwhile is
+// recorded and fails the step, as it would keep the program from ending.
+bool Exited(Session& session, const Arguments&, std::wstring* error) {
+  if (session.process == L"*") {
+    *error = L"\"exited\" needs a \"process\" step first";
+    return false;
+  }
+  HWND box = nullptr;
+  const bool ended = WaitFor(session, [&] {
+    box = FindMessageBox(session.process);
+    return box != nullptr || ProcessesNamed(session.process).empty();
+  });
+  if (box) {
+    RecordBox(box);
+    *error = L"a message box showed";
+    return false;
+  }
+  if (!ended) *error = session.process + L" still runs after " + Seconds(session.limitMs);
+  return ended;
+}
+
+// The answer of the current window to the end-of-session query a shutdown sends first.
+bool EndSession(Session& session, const Arguments&, std::wstring* error) {
+  if (!NeedWindow(session, error)) return false;
+  DWORD_PTR result = TRUE;
+  const bool answered = SendMessageTimeoutW(session.current, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG,
+                                            session.limitMs, &result) != 0;
+  Record({L"end-session", !answered ? L"no answer" : result == FALSE ? L"refused" : L"allowed"});
+  return true;
+}
+
+// The one process of the session's executable name is stopped as it calls the function
+// (MODULE!NAME, such as kernel32.dll!MoveFileExW) and stands still until "release".
+bool Hold(Session& session, const Arguments& a, std::wstring* error) {
+  const size_t bang = a[0].find(L'!');
+  if (bang == std::wstring::npos) {
+    *error = L"not MODULE!FUNCTION: " + a[0];
+    return false;
+  }
+  const std::vector<DWORD> processes = ProcessesNamed(session.process);
+  if (processes.size() != 1) {
+    *error = std::to_wstring(processes.size()) + L" processes " + session.process + L", not one";
+    return false;
+  }
+  const std::wstring function = a[0].substr(bang + 1);
+  session.hold = std::make_unique<ProcessHold>();
+  return session.hold->HoldAtCall(processes.front(), a[0].substr(0, bang), std::string(function.begin(), function.end()),
+                                  session.limitMs, error);
+}
+
+bool Release(Session& session, const Arguments&, std::wstring* error) {
+  if (!session.hold) {
+    *error = L"nothing is held";
+    return false;
+  }
+  session.hold.reset();
+  return true;
+}
+
 std::wstring Escaped(const std::wstring& field) {
   std::wstring out;
   for (wchar_t c : field) {
@@ -260,9 +327,11 @@ const std::vector<Step>& Steps() {
       {L"process", 1, SetProcess},    {L"timeout", 1, SetLimit},        {L"window", 2, FindWindowStep},
       {L"click", 1, Click},            {L"box", 1, AnswerBox},           {L"open-file", 1, OpenFile},
       {L"tab", 1, SelectTab},          {L"text", 1, ReadText},           {L"wait-text", 2, WaitTextEqual},
-      {L"wait-not", 2, WaitTextOther}, {L"settle", 0, Settle},           {L"shot", 1, Shot},
+      {L"wait-not", 2, WaitTextOther}, {L"wait-enabled", 1, WaitEnabled}, {L"settle", 0, Settle},
+      {L"shot", 1, Shot},
       {L"close", 0, Close},            {L"wait-gone", 0, WaitGone},      {L"unseen", 1, Unseen},
-      {L"no-box", 1, NoBox},
+      {L"no-box", 1, NoBox},           {L"exited", 0, Exited},           {L"end-session", 0, EndSession},
+      {L"hold", 1, Hold},              {L"release", 0, Release},
   };
   return steps;
 }
