@@ -18,7 +18,7 @@ case $1 in
     ;;
   rom-tool)
     set_setting AutoFlash 0
-    run_flasher process KorrinFlash.exe window TForm1 '*' \
+    run_flasher window TForm1 '*' \
       tab 1 click 'left-of:ROM =' wait-not 'right-of:ROM =' 0000 close wait-gone
     check_flash_unchanged
     ;;
