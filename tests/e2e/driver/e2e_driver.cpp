@@ -31,11 +31,11 @@
 //   unseen CLASS          wait for a top-level window of this class, then until none is
 //                         left; fails if one ever showed (visible with a layered alpha
 //                         other than 0)
-//   no-box FILE           until FILE exists (a Windows path the scenario makes once the
-//                         program has ended): fails at the first message box (also the
-//                         error box) that shows, and records it
-//   exited                until no process of the "process" name runs; fails at the
-//                         first message box of it, and records it
+//   ended FILE            until FILE exists (a Windows path the scenario makes once the
+//                         program has ended); every message box (also the error box)
+//                         that shows meanwhile is recorded and answered with OK, so the
+//                         program can go on to its end
+//   exited                the same, until no process of the "process" name runs
 //   end-session           send the current window the query a shutdown sends first
 //                         (WM_QUERYENDSESSION) and record its answer
 //   hold MODULE!FUNCTION  attach to the one process of the "process" name as a debugger

@@ -227,43 +227,42 @@ bool Unseen(Session& session, const Arguments& a, std::wstring* error) {
   return gone && !seen;
 }
 
-// A program that must never wait for a click: any message box of it (the error box too)
-// is recorded and fails the step. Watches until the file exists, which the scenario makes
-// once the program has ended; a box would have kept it from ending.
-bool NoBox(Session& session, const Arguments& a, std::wstring* error) {
-  HWND box = nullptr;
-  const bool ended = WaitFor(session, [&] {
-    box = FindMessageBox(session.process);
-    return box != nullptr || GetFileAttributesW(a[0].c_str()) != INVALID_FILE_ATTRIBUTES;
-  });
-  if (box) {
-    RecordBox(box);
-    *error = L"a message box showed";
-    return false;
+// Until the condition holds, every message box of the session's process that shows (also
+// the error box) is recorded and answered with OK, so that the program can go on to its
+// end; a scenario that expects none finds them in the transcript.
+bool AnswerBoxesUntil(const Session& session, const std::function<bool()>& condition, const std::wstring& what,
+                      std::wstring* error) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (condition()) return true;
+    if (HWND box = FindMessageBox(session.process)) {
+      RecordBox(box);
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+      if (!WaitUntilClosed(session, box, L"a message box", error)) return false;
+    }
+    if (GetTickCount() - start > session.limitMs) {
+      *error = what + L" after " + Seconds(session.limitMs);
+      return false;
+    }
+    Sleep(kPollMs);
   }
-  if (!ended) *error = L"the program still runs after " + Seconds(session.limitMs);
-  return ended;
 }
 
-// Until no process of the session's executable name runs; a message box of it meanwhile is
-// recorded and fails the step, as it would keep the program from ending.
+// Until the file exists, which the scenario makes once the program has ended.
+bool Ended(Session& session, const Arguments& a, std::wstring* error) {
+  return AnswerBoxesUntil(
+      session, [&] { return GetFileAttributesW(a[0].c_str()) != INVALID_FILE_ATTRIBUTES; }, L"the program still runs",
+      error);
+}
+
+// Until no process of the session's executable name runs.
 bool Exited(Session& session, const Arguments&, std::wstring* error) {
   if (session.process == L"*") {
     *error = L"\"exited\" needs a \"process\" step first";
     return false;
   }
-  HWND box = nullptr;
-  const bool ended = WaitFor(session, [&] {
-    box = FindMessageBox(session.process);
-    return box != nullptr || ProcessesNamed(session.process).empty();
-  });
-  if (box) {
-    RecordBox(box);
-    *error = L"a message box showed";
-    return false;
-  }
-  if (!ended) *error = session.process + L" still runs after " + Seconds(session.limitMs);
-  return ended;
+  return AnswerBoxesUntil(
+      session, [&] { return ProcessesNamed(session.process).empty(); }, session.process + L" still runs", error);
 }
 
 // The answer of the current window to the end-of-session query a shutdown sends first.
@@ -330,7 +329,7 @@ const std::vector<Step>& Steps() {
       {L"wait-not", 2, WaitTextOther}, {L"wait-enabled", 1, WaitEnabled}, {L"settle", 0, Settle},
       {L"shot", 1, Shot},
       {L"close", 0, Close},            {L"wait-gone", 0, WaitGone},      {L"unseen", 1, Unseen},
-      {L"no-box", 1, NoBox},           {L"exited", 0, Exited},           {L"end-session", 0, EndSession},
+      {L"ended", 1, Ended},            {L"exited", 0, Exited},           {L"end-session", 0, EndSession},
       {L"hold", 1, Hold},              {L"release", 0, Release},
   };
   return steps;

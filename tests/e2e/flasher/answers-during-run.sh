@@ -51,7 +51,7 @@ probe_ended="$scenario_dir/probe-ended"
 ) &
 probe_pid=$!
 wait_for_flasher timeout 120 "${steps[@]}"
-drive timeout 30 no-box "$(wine_windows_path "$probe_ended")"
+drive timeout 30 ended "$(wine_windows_path "$probe_ended")"
 wait "$probe_pid"
 [ "$(cat "$probe_ended")" = 0 ] ||
   fail "the window did not keep answering: $(cat "$scenario_dir/probe.txt" "$scenario_dir/probe-stderr.txt")"

@@ -49,7 +49,6 @@ case $1 in
   written)
     flasher_arguments=(/backup)
     run_flasher
-    check_transcript
     check_exit_code 0
     check_file Flash_log.txt 'PASS\r\n'
     first=$(new_backups)
@@ -85,6 +84,7 @@ case $1 in
     fi
     check_earlier_backups_kept "$first"
     check_no_temporary_file
+    check_transcript
     ;;
   read-only-folder)
     flasher_arguments=(-Backup)

@@ -22,7 +22,7 @@ kit_state() {
 
 # run_second NAME [STEP...] -- COMMAND...: a program started in the kit copy beside the
 # first flasher, with the driver's steps beside it (any process's boxes), after which the
-# driver waits for its end with no box showing; sets second_exit, its standard output in
+# driver waits for its end, recording any other box; sets second_exit, its standard output in
 # $scenario_dir/NAME.txt.
 run_second() {
   local name=$1 steps=() ended="$scenario_dir/second-ended"
@@ -38,7 +38,7 @@ run_second() {
     cd "$kit_dir" && wine_exec "$prefix" "$@" >"$scenario_dir/$name.txt" 2>/dev/null || rc=$?
     echo "$rc" >"$ended"
   ) &
-  drive timeout 30 "${steps[@]}" no-box "$(wine_windows_path "$ended")"
+  drive timeout 30 "${steps[@]}" ended "$(wine_windows_path "$ended")"
   wait $!
   second_exit=$(cat "$ended")
 }

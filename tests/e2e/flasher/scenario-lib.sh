@@ -83,7 +83,7 @@ run_flasher() {
 }
 
 # run_unattended [SECONDS]: runs KorrinFlash.exe /unattended; it must end within SECONDS
-# (30 by default) with no message box showing.
+# (30 by default); a message box that shows is recorded in the transcript.
 run_unattended() {
   flasher_arguments=(/unattended)
   run_flasher timeout "${1:-30}"
@@ -176,10 +176,11 @@ start_flasher() {
 }
 
 # wait_for_flasher [STEP...]: the driver's steps on the running flasher, then the driver
-# waits until the flasher has ended, with no message box showing meanwhile (the steps'
-# "timeout", if any, is the limit of that wait too). Sets flasher_exit.
+# waits until the flasher has ended (the steps' "timeout", if any, is the limit of that
+# wait too), recording and answering any message box that shows meanwhile. Sets
+# flasher_exit.
 wait_for_flasher() {
-  drive process KorrinFlash.exe "$@" no-box "$(wine_windows_path "$flasher_ended")"
+  drive process KorrinFlash.exe "$@" ended "$(wine_windows_path "$flasher_ended")"
   flasher_exit=0
   wait "$flasher_pid" || flasher_exit=$?
   wine_wait_server "$prefix"
@@ -190,7 +191,8 @@ wait_for_flasher() {
 drive() {
   local rc=0
   (cd "$scenario_dir" && wine_exec "$prefix" "$driver" "$@" >>"$scenario_dir/transcript.txt") || rc=$?
-  [ "$rc" = 0 ] || abort_scenario "the driver ended with $rc at: $*"
+  [ "$rc" = 0 ] ||
+    abort_scenario "the driver ended with $rc at: $*; its records: $(tr '\t\n' ' |' <"$scenario_dir/transcript.txt")"
 }
 
 # start_slow_visible_flash: the automatic flash with its window, on a chip whose busy times

@@ -69,9 +69,10 @@ set_machine() {
 }
 
 # check_run_log_block LOG TITLE LINE...: LOG, every line ended by CR LF, holds exactly one
-# block "== TITLE run ==" and a whole line matching each LINE (a basic regular expression).
+# block "== TITLE run ==", which has a whole line matching each LINE (a basic regular
+# expression) between its title and the empty line that ends it.
 check_run_log_block() {
-  local log=$1 title=$2 line
+  local log=$1 title=$2 line block
   shift 2
   if [ ! -f "$log" ]; then
     fail "no $(basename "$log")"
@@ -79,8 +80,9 @@ check_run_log_block() {
   fi
   [ "$(grep -c "^== $title run ==" "$log")" = 1 ] || fail "$(basename "$log") does not hold exactly one block of $title"
   [ "$(grep -vc $'\r$' "$log")" = 0 ] || fail "$(basename "$log") has a line without CR LF"
+  block=$(tr -d '\r' <"$log" | sed -n "/^== $title run ==\$/,/^\$/p")
   for line in "$@"; do
-    grep -qx "$line"$'\r' "$log" || fail "$(basename "$log") has no line '$line': $(tr -d '\r' <"$log" | tr '\n' '|')"
+    grep -qx "$line" <<<"$block" || fail "$(basename "$log")'s block of $title has no line '$line': $(tr '\n' '|' <<<"$block")"
   done
 }
 
