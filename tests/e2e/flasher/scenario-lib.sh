@@ -56,9 +56,12 @@ scenario_begin() {
 # program's, the settings and result files in the working folder.
 scenario_last_checks() {
   local name
-  for name in KorrinFlash.log KorrinFlash.log.1 Flash_backup-*.bin; do
+  for name in KorrinFlash.log KorrinFlash.log.1; do
     [ ! -e "$kit_dir/$name" ] || fail "$name is in the working folder, not the program's"
   done
+  if compgen -G "$kit_dir/Flash_backup-*.bin" >/dev/null; then
+    fail "a backup is in the working folder, not the program's: $(cd "$kit_dir" && ls Flash_backup-*.bin)"
+  fi
   for name in uiset.ini Flash_log.txt EC_version.txt; do
     [ ! -e "$program_dir/$name" ] || fail "$name is in the program's folder, not the working folder"
   done
@@ -74,9 +77,8 @@ set_setting() {
 # run_flasher [STEP...]: runs KorrinFlash.exe (with the arguments in the array
 # flasher_arguments, none unless a scenario sets them) and, beside it, the driver with these
 # steps (each wait within flash_limit unless they set a "timeout"), then until the flasher
-# has ended (see wait_for_flasher). Sets flasher_exit; the
-# flasher's standard output is in $scenario_dir/stdout.txt, the driver's transcript in
-# $scenario_dir/transcript.txt.
+# has ended (see wait_for_flasher). Sets flasher_exit; the flasher's standard output is in
+# $scenario_dir/stdout.txt, the driver's transcript in $scenario_dir/transcript.txt.
 run_flasher() {
   start_flasher
   wait_for_flasher timeout "$flash_limit" "$@"
