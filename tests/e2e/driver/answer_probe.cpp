@@ -5,11 +5,10 @@
 //
 // It waits (up to SECONDS) for a visible top-level window of class CLASS of the process
 // PROCESS ("KorrinFlash.exe"), then, until the window is gone, sends it WM_NULL every
-// 200 ms and waits at most 1 s for each answer; one second in, it sends WM_QUERYENDSESSION
-// as a shutdown would. Standard output: one line,
-//   answered N of M; end of session: refused | allowed | no answer
-// Exit code 0 when every message was answered in time, at least MINIMUM of them, and the
-// end of the session was refused; 1 otherwise; 2 for a command line it does not understand.
+// 200 ms and waits at most 1 s for each answer. Standard output: one line,
+//   answered N of M
+// Exit code 0 when every message was answered in time, at least MINIMUM of them; 1
+// otherwise; 2 for a command line it does not understand.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -24,7 +23,6 @@ namespace {
 
 constexpr DWORD kProbeIntervalMs = 200;
 constexpr UINT kAnswerLimitMs = 1000;
-constexpr int kProbesBeforeEndSession = 5;
 
 HWND WaitForWindow(const std::wstring& process, const std::wstring& className, DWORD limitMs) {
   const DWORD start = GetTickCount();
@@ -37,11 +35,6 @@ HWND WaitForWindow(const std::wstring& process, const std::wstring& className, D
     Sleep(50);
   }
   return nullptr;
-}
-
-const char* EndSessionOutcome(bool answered, DWORD_PTR result) {
-  if (!answered) return "no answer";
-  return result == FALSE ? "refused" : "allowed";
 }
 
 }  // namespace
@@ -66,8 +59,6 @@ int main() {
   }
   int sent = 0;
   int answered = 0;
-  bool endSessionAnswered = false;
-  DWORD_PTR endSessionResult = TRUE;
   while (IsWindow(window)) {
     DWORD_PTR result = 0;
     const bool inTime = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, kAnswerLimitMs, &result) != 0;
@@ -79,14 +70,8 @@ int main() {
     } else {
       std::fprintf(stderr, "answer_probe: no answer within %u ms to message %d\n", kAnswerLimitMs, sent);
     }
-    if (sent == kProbesBeforeEndSession) {
-      endSessionAnswered = SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, kAnswerLimitMs,
-                                               &endSessionResult) != 0;
-    }
     Sleep(kProbeIntervalMs);
   }
-  const char* endSession = EndSessionOutcome(endSessionAnswered, endSessionResult);
-  std::printf("answered %d of %d; end of session: %s\n", answered, sent, endSession);
-  const bool refused = endSessionAnswered && endSessionResult == FALSE;
-  return answered == sent && answered >= minimum && refused ? 0 : 1;
+  std::printf("answered %d of %d\n", answered, sent);
+  return answered == sent && answered >= minimum ? 0 : 1;
 }

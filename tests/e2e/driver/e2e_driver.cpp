@@ -21,6 +21,7 @@
 //   text CONTROL          record the control's text
 //   wait-text CONTROL T   wait until the control's text matches T ("*" as above)
 //   wait-not CONTROL T    wait until it no longer matches T
+//   wait-enabled CONTROL  wait until the control takes input (is enabled)
 //   settle                wait until the current window's thread is back in its message
 //                         loop, then have the window paint everything
 //   shot FILE             save what the screen shows of the current window (24-bit BMP;
@@ -30,9 +31,18 @@
 //   unseen CLASS          wait for a top-level window of this class, then until none is
 //                         left; fails if one ever showed (visible with a layered alpha
 //                         other than 0)
-//   no-box FILE           until FILE exists (a Windows path the scenario makes once the
-//                         program has ended): fails at the first message box (also the
-//                         error box) that shows, and records it
+//   ended FILE            until FILE exists (a Windows path the scenario makes once the
+//                         program has ended); every message box (also the error box)
+//                         that shows meanwhile is recorded and answered with OK, so the
+//                         program can go on to its end
+//   exited                the same, until no process of the "process" name runs
+//   end-session           send the current window the query a shutdown sends first
+//                         (WM_QUERYENDSESSION) and record its answer
+//   hold MODULE!FUNCTION  attach to the one process of the "process" name as a debugger
+//                         and let it run until it calls the function (such as
+//                         kernel32.dll!MoveFileExW); there the whole program stands still,
+//                         its windows as they are, for the steps that follow
+//   release               let the held program go on (also done when the driver ends)
 //
 // CONTROL, among the current window's descendants:
 //   #ID  by control id;  right-of:T / left-of:T  the nearest control on the row of the
@@ -43,6 +53,7 @@
 // tabs (tabs and line ends inside a field written as \t, \r, \n):
 //   box <caption> <text>
 //   text <CONTROL as given> <text>
+//   end-session refused|allowed|no answer
 // Exit code 0 when every step succeeded; 1 at the first step that failed (its reason on
 // standard error); 2 for a command line it does not understand.
 #include <windows.h>

@@ -162,6 +162,14 @@ bool WaitTextOther(Session& session, const Arguments& a, std::wstring* error) {
   return WaitText(session, a, false, error);
 }
 
+bool WaitEnabled(Session& session, const Arguments& a, std::wstring* error) {
+  HWND control = WaitForControl(session, a[0], error);
+  if (!control) return false;
+  if (WaitFor(session, [&] { return IsWindowEnabled(control) != FALSE; })) return true;
+  *error = a[0] + L" stayed disabled for " + Seconds(session.limitMs);
+  return false;
+}
+
 // The window's thread answers once it is back in its message loop; then it paints.
 bool Settle(Session& session, const Arguments&, std::wstring* error) {
   if (!NeedWindow(session, error)) return false;
@@ -219,22 +227,80 @@ bool Unseen(Session& session, const Arguments& a, std::wstring* error) {
   return gone && !seen;
 }
 
-// A program that must never wait for a click: any message box of it (the error box too)
-// is recorded and fails the step. Watches until the file exists, which the scenario makes
-// once the program has ended; a box would have kept it from ending.
-bool NoBox(Session& session, const Arguments& a, std::wstring* error) {
-  HWND box = nullptr;
-  const bool ended = WaitFor(session, [&] {
-    box = FindMessageBox(session.process);
-    return box != nullptr || GetFileAttributesW(a[0].c_str()) != INVALID_FILE_ATTRIBUTES;
-  });
-  if (box) {
-    RecordBox(box);
-    *error = L"a message box showed";
+// Until the condition holds, every message box of the session's process that shows (also
+// the error box) is recorded and answered with OK, so that the program can go on to its
+// end; a scenario that expects none finds them in the transcript.
+bool AnswerBoxesUntil(const Session& session, const std::function<bool()>& condition, const std::wstring& what,
+                      std::wstring* error) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (condition()) return true;
+    if (HWND box = FindMessageBox(session.process)) {
+      RecordBox(box);
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+      if (!WaitUntilClosed(session, box, L"a message box", error)) return false;
+    }
+    if (GetTickCount() - start > session.limitMs) {
+      *error = what + L" after " + Seconds(session.limitMs);
+      return false;
+    }
+    Sleep(kPollMs);
+  }
+}
+
+// Until the file exists, which the scenario makes once the program has ended.
+bool Ended(Session& session, const Arguments& a, std::wstring* error) {
+  return AnswerBoxesUntil(
+      session, [&] { return GetFileAttributesW(a[0].c_str()) != INVALID_FILE_ATTRIBUTES; }, L"the program still runs",
+      error);
+}
+
+// Until no process of the session's executable name runs.
+bool Exited(Session& session, const Arguments&, std::wstring* error) {
+  if (session.process == L"*") {
+    *error = L"\"exited\" needs a \"process\" step first";
     return false;
   }
-  if (!ended) *error = L"the program still runs after " + Seconds(session.limitMs);
-  return ended;
+  return AnswerBoxesUntil(
+      session, [&] { return ProcessesNamed(session.process).empty(); }, session.process + L" still runs", error);
+}
+
+// The answer of the current window to the end-of-session query a shutdown sends first.
+bool EndSession(Session& session, const Arguments&, std::wstring* error) {
+  if (!NeedWindow(session, error)) return false;
+  DWORD_PTR result = TRUE;
+  const bool answered = SendMessageTimeoutW(session.current, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG,
+                                            session.limitMs, &result) != 0;
+  Record({L"end-session", !answered ? L"no answer" : result == FALSE ? L"refused" : L"allowed"});
+  return true;
+}
+
+// The one process of the session's executable name is stopped as it calls the function
+// (MODULE!NAME, such as kernel32.dll!MoveFileExW) and stands still until "release".
+bool Hold(Session& session, const Arguments& a, std::wstring* error) {
+  const size_t bang = a[0].find(L'!');
+  if (bang == std::wstring::npos) {
+    *error = L"not MODULE!FUNCTION: " + a[0];
+    return false;
+  }
+  const std::vector<DWORD> processes = ProcessesNamed(session.process);
+  if (processes.size() != 1) {
+    *error = std::to_wstring(processes.size()) + L" processes " + session.process + L", not one";
+    return false;
+  }
+  const std::wstring function = a[0].substr(bang + 1);
+  session.hold = std::make_unique<ProcessHold>();
+  return session.hold->HoldAtCall(processes.front(), a[0].substr(0, bang), std::string(function.begin(), function.end()),
+                                  session.limitMs, error);
+}
+
+bool Release(Session& session, const Arguments&, std::wstring* error) {
+  if (!session.hold) {
+    *error = L"nothing is held";
+    return false;
+  }
+  session.hold.reset();
+  return true;
 }
 
 std::wstring Escaped(const std::wstring& field) {
@@ -260,9 +326,11 @@ const std::vector<Step>& Steps() {
       {L"process", 1, SetProcess},    {L"timeout", 1, SetLimit},        {L"window", 2, FindWindowStep},
       {L"click", 1, Click},            {L"box", 1, AnswerBox},           {L"open-file", 1, OpenFile},
       {L"tab", 1, SelectTab},          {L"text", 1, ReadText},           {L"wait-text", 2, WaitTextEqual},
-      {L"wait-not", 2, WaitTextOther}, {L"settle", 0, Settle},           {L"shot", 1, Shot},
+      {L"wait-not", 2, WaitTextOther}, {L"wait-enabled", 1, WaitEnabled}, {L"settle", 0, Settle},
+      {L"shot", 1, Shot},
       {L"close", 0, Close},            {L"wait-gone", 0, WaitGone},      {L"unseen", 1, Unseen},
-      {L"no-box", 1, NoBox},
+      {L"ended", 1, Ended},            {L"exited", 0, Exited},           {L"end-session", 0, EndSession},
+      {L"hold", 1, Hold},              {L"release", 0, Release},
   };
   return steps;
 }

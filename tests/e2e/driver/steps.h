@@ -3,8 +3,11 @@
 // reports what it saw on standard output.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/e2e/driver/process_hold.h"
 
 namespace driver {
 
@@ -12,6 +15,7 @@ struct Session {
   std::wstring process = L"*";  // whose windows the steps look at
   DWORD limitMs = 30000;        // of every wait
   HWND current = nullptr;       // the window found by the last "window" step
+  std::unique_ptr<ProcessHold> hold;  // the program a "hold" step stopped, until "release"
 };
 
 struct Step {

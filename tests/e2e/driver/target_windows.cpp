@@ -126,6 +126,14 @@ std::vector<HWND> FindTopLevel(const TopLevelQuery& query) {
   return found;
 }
 
+std::vector<DWORD> ProcessesNamed(const std::wstring& name) {
+  std::vector<DWORD> ids;
+  for (const auto& [id, running] : ProcessNames()) {
+    if (running == Lower(name)) ids.push_back(id);
+  }
+  return ids;
+}
+
 HWND FindMessageBox(const std::wstring& process) { return FindDialogWithChild(process, kMessageTextId); }
 
 HWND FindOpenFileDialog(const std::wstring& process) { return FindDialogWithChild(process, kFileNameComboId); }

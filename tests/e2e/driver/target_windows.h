@@ -20,6 +20,9 @@ struct TopLevelQuery {
 
 std::vector<HWND> FindTopLevel(const TopLevelQuery& query);
 
+// The ids of the running processes of this executable name.
+std::vector<DWORD> ProcessesNamed(const std::wstring& name);
+
 // The visible message box (#32770 with the text static, id 0xFFFF) of a process, or null.
 HWND FindMessageBox(const std::wstring& process);
 // The visible open-file dialog (#32770 with the file-name combo box, id 1148), or null.

@@ -3,8 +3,9 @@
 # visible, on one chip model: exit 0, "PASS", the image in the flash, the new version in
 # EC_version.txt, uiset.ini written back as it was read, the EC and keyboard back to
 # normal, the flash protected again with no bank changed past the image. Silent: the
-# window never shows. Visible: screenshots during and after the run. Each KEY=VALUE goes
-# into the machine file (a fault, busy times).
+# window never shows. Visible: screenshots during the run (held as a bank's line goes into
+# the run log) and after it (held as Flash_log.txt is written). Each KEY=VALUE goes into
+# the machine file (a fault, busy times).
 # Usage: auto-flash.sh KIT DRIVER WORK ARTIFACTS NAME silent|visible CHIP IMAGE VERSION [KEY=VALUE...]
 set -euo pipefail
 source "$(dirname "$0")/scenario-lib.sh"
@@ -24,12 +25,12 @@ set_setting BinName "$image"
 set_setting "Warring Show" 1
 if [ "$mode" = silent ]; then
   set_setting SilentRun 1
-  run_flasher timeout "$run_limit" process KorrinFlash.exe box 1 unseen TForm1
+  run_flasher timeout "$run_limit" box 1 unseen TForm1
 else
   set_setting SilentRun 0
-  run_flasher timeout "$run_limit" process KorrinFlash.exe box 1 window TForm1 '*' \
-    wait-text 'left-of:%' 50 shot "$(shot_path during)" \
-    wait-text 'right-of:Status :' 'CheckSum OK!!' shot "$(shot_path after)"
+  run_flasher timeout "$run_limit" box 1 window TForm1 '*' \
+    wait-text 'left-of:%' 50 hold "$hold_at_bank_line" shot "$(shot_path during)" release \
+    hold "$hold_at_flash_log" shot "$(shot_path after)" release
   keep_shot during
   keep_shot after
 fi

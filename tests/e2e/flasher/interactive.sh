@@ -15,7 +15,7 @@ sum=$(od -An -v -tu1 "$kit_dir/$image" | awk '{ for (i = 1; i <= NF; i++) s += $
 set_setting AutoFlash 0
 set_setting "FlashEnd CMD" 0xFC
 set_machine flash-end-command 0xFC
-run_flasher process KorrinFlash.exe window TForm1 '*' \
+run_flasher window TForm1 '*' \
   click 'Load *.Bin' open-file "$image_path" wait-text 'right-of:Status :' Ready text 'right-of:FILE PATH :' \
   click Flash box 1 wait-not 'right-of:CheckSum:' 00000 \
   text 'right-of:Status :' text 'right-of:CheckSum:' settle shot "$(shot_path main)" \

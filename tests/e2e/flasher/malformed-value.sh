@@ -8,7 +8,7 @@ source "$(dirname "$0")/scenario-lib.sh"
 scenario_begin "$@"
 
 set_setting "FlashEnd CMD" "0xFE "
-run_flasher process KorrinFlash.exe box 1 window TForm1 '*' close wait-gone
+run_flasher box 1 window TForm1 '*' close wait-gone
 
 expect_box KorrinFlash "'0xFE ' is not a valid integer value."
 check_transcript

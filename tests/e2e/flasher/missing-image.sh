@@ -8,7 +8,7 @@ scenario_begin "$@"
 
 set_setting BinName R999
 printf 'PASS\r\n' >"$kit_dir/Flash_log.txt"
-run_flasher process KorrinFlash.exe box 1
+run_flasher box 1
 
 expect_box Korrin "Can't read Bin file!!"
 check_transcript

@@ -7,7 +7,7 @@ source "$(dirname "$0")/scenario-lib.sh"
 scenario_begin "$@"
 
 rm "$kit_dir/uiset.ini"
-run_flasher process KorrinFlash.exe box 1
+run_flasher box 1
 
 expect_box KorrinFlash "ini Load fail,pls check uiset.ini!!"
 check_transcript

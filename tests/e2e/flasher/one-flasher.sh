@@ -20,13 +20,27 @@ kit_state() {
   stat -c '%y' "$port_library"
 }
 
-# run_second NAME COMMAND...: a program started in the kit copy beside the first flasher;
-# sets second_exit, its standard output in $scenario_dir/NAME.txt.
+# run_second NAME [STEP...] -- COMMAND...: a program started in the kit copy beside the
+# first flasher, with the driver's steps beside it (any process's boxes), after which the
+# driver waits for its end, recording any other box; sets second_exit, its standard output in
+# $scenario_dir/NAME.txt.
 run_second() {
-  local name=$1
+  local name=$1 steps=() ended="$scenario_dir/second-ended"
   shift
-  second_exit=0
-  (cd "$kit_dir" && wine_run "$prefix" 60 "$@" >"$scenario_dir/$name.txt" 2>/dev/null) || second_exit=$?
+  while [ "$1" != -- ]; do
+    steps+=("$1")
+    shift
+  done
+  shift
+  rm -f "$ended"
+  (
+    rc=0
+    cd "$kit_dir" && wine_exec "$prefix" "$@" >"$scenario_dir/$name.txt" 2>/dev/null || rc=$?
+    echo "$rc" >"$ended"
+  ) &
+  drive timeout 30 "${steps[@]}" ended "$(wine_windows_path "$ended")"
+  wait $!
+  second_exit=$(cat "$ended")
 }
 
 check_second() {
@@ -39,24 +53,14 @@ check_second() {
 start_slow_visible_flash
 kit_state >"$scenario_dir/kit-before.txt"
 
-second_ended="$scenario_dir/second-ended"
-( run_second unattended KorrinFlash.exe /unattended; echo "$second_exit" >"$second_ended" ) &
-second_pid=$!
-drive timeout 30 process KorrinFlash.exe no-box "$(wine_windows_path "$second_ended")"
-wait "$second_pid"
-second_exit=$(cat "$second_ended")
+run_second unattended -- "$(wine_windows_path "$flasher")" /unattended
 check_second unattended 22 "$refusal"
 
-rm "$second_ended"
-( run_second default KorrinFlash.exe; echo "$second_exit" >"$second_ended" ) &
-second_pid=$!
-drive timeout 30 process KorrinFlash.exe box 1
-wait "$second_pid"
-second_exit=$(cat "$second_ended")
+run_second default box 1 -- "$(wine_windows_path "$flasher")"
 check_second default 22 "$refusal"
 expect_box Korrin "$refusal"
 
-run_second quillon Quillon.exe /silent
+run_second quillon -- Quillon.exe /silent
 check_second quillon 22 "Quillon: $refusal; exit code 22"
 
 [ ! -e "$flasher_ended" ] || fail "the first flasher ended before the others had run: nothing was shown"
@@ -64,12 +68,12 @@ kit_state >"$scenario_dir/kit-after.txt"
 cmp -s "$scenario_dir/kit-before.txt" "$scenario_dir/kit-after.txt" ||
   fail "the others changed the kit: $(diff "$scenario_dir/kit-before.txt" "$scenario_dir/kit-after.txt")"
 
-wait_for_flasher
+wait_for_flasher timeout "$flash_limit"
 check_transcript
 check_exit_code 0
 check_file Flash_log.txt 'PASS\r\n'
 check_run_log "Mode: automatic visible" "Image: R341.Bin, .*" "Result: PASS" "Exit code: 0"
-if grep -q '^== Quillon run' "$kit_dir/KorrinFlash.log"; then
+if grep -q '^== Quillon run' "$program_dir/KorrinFlash.log" "$kit_dir/KorrinFlash.log" 2>/dev/null; then
   fail "Quillon wrote a block into the running flasher's log"
 fi
 check_settings_kept

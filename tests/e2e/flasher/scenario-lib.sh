@@ -3,29 +3,68 @@
 #   source "$(dirname "$0")/scenario-lib.sh"
 #   scenario_begin "$@"; shift 5      # KIT DRIVER WORK ARTIFACTS NAME, then its own arguments
 #   set_setting AutoFlash 0           # the scenario's copy of the kit, before the run
-#   run_flasher process KorrinFlash.exe box 1 ...   # driver steps beside the flasher
+#   run_flasher box 1 ...             # driver steps beside the flasher, then its end
 #   check_exit_code 0 ...             # checks note failures and go on
 #   scenario_end                      # exit 1 if any check failed
 #
-# A scenario runs in its own copy of the kit (ARTIFACTS/scenarios/NAME/kit, kept with the
-# driver's transcript and the flasher's output), on the kit's simulated notebook, in the
-# frame of ../lib/wine-scenario.sh (checks, transcript, screenshots, prefix).
+# A scenario runs KorrinFlash.exe from a folder of its own (ARTIFACTS/scenarios/NAME/program,
+# where the run log and backups belong) with a copy of the rest of the kit as its working
+# folder (ARTIFACTS/scenarios/NAME/kit: uiset.ini, the images, Flash_log.txt,
+# EC_version.txt), kept with the driver's transcript and the flasher's output, on the
+# kit's simulated notebook, in the frame of ../lib/wine-scenario.sh (checks, transcript,
+# screenshots, prefix). At its end every file the flasher wrote must be in its folder.
+#
+# The driver watches every run to the flasher's end, and its time limit is the scenario's
+# only one: when the driver gives up, the scenario fails there, and whatever still runs in
+# its prefix ends with it.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/wine-scenario.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/simulated-flash.sh"
 
 flasher_arguments=()
+# What starts KorrinFlash.exe (with its path and flasher_arguments after it): wine itself
+# unless a scenario names a starter program of its own here.
+flasher_starter=()
+# The driver's limit of each wait of a run: a flash on a chip with datasheet busy times
+# takes seconds, longer on a loaded host.
+flash_limit=80
+
+# Calls at which the driver's "hold" stops the flasher for a screenshot, each the first of
+# its kind after the step the driver waited for: during a run, the flush of the run log's
+# line for the bank that has just ended; after a run, the rename that puts Flash_log.txt
+# in place, with the window showing the run's end.
+hold_at_bank_line=kernel32.dll!FlushFileBuffers
+hold_at_flash_log=kernel32.dll!MoveFileExW
 
 scenario_begin() {
   local kit=$1 work=$3 artifacts=$4
   driver=$2
   wine_scenario_begin "$work" "$artifacts" "$5"
   kit_dir="$scenario_dir/kit"
+  program_dir="$scenario_dir/program"
+  flasher="$program_dir/KorrinFlash.exe"
   notebook_dir="$kit_dir/simulated-notebook"
   flasher_ended="$scenario_dir/flasher-ended"
   cp -a "$kit" "$kit_dir"
+  mkdir "$program_dir"
+  mv "$kit_dir/KorrinFlash.exe" "$flasher"
   cp "$notebook_dir/flash.bin" "$scenario_dir/flash-before.bin"
   use_simulated_machine "$notebook_dir/notebook.machine"
+}
+
+# Every file the flasher writes lands in its folder: the run log and backups in the
+# program's, the settings and result files in the working folder.
+scenario_last_checks() {
+  local name
+  for name in KorrinFlash.log KorrinFlash.log.1; do
+    [ ! -e "$kit_dir/$name" ] || fail "$name is in the working folder, not the program's"
+  done
+  if compgen -G "$kit_dir/Flash_backup-*.bin" >/dev/null; then
+    fail "a backup is in the working folder, not the program's: $(cd "$kit_dir" && ls Flash_backup-*.bin)"
+  fi
+  for name in uiset.ini Flash_log.txt EC_version.txt; do
+    [ ! -e "$program_dir/$name" ] || fail "$name is in the program's folder, not the working folder"
+  done
 }
 
 # set_setting KEY VALUE: the value of a line of the copy's uiset.ini; the line keeps its
@@ -36,26 +75,20 @@ set_setting() {
 }
 
 # run_flasher [STEP...]: runs KorrinFlash.exe (with the arguments in the array
-# flasher_arguments, none unless a scenario sets them) in the kit copy and, beside it, the
-# driver with these steps. Sets flasher_exit and driver_exit; the flasher's standard output is
-# in $scenario_dir/stdout.txt, the driver's transcript in $scenario_dir/transcript.txt.
+# flasher_arguments, none unless a scenario sets them) and, beside it, the driver with these
+# steps (each wait within flash_limit unless they set a "timeout"), then until the flasher
+# has ended (see wait_for_flasher). Sets flasher_exit; the flasher's standard output is in
+# $scenario_dir/stdout.txt, the driver's transcript in $scenario_dir/transcript.txt.
 run_flasher() {
   start_flasher
-  driver_exit=0
-  if [ $# -gt 0 ]; then
-    (cd "$scenario_dir" && wine_run "$prefix" 100 "$driver" "$@" >"$scenario_dir/transcript.txt") || driver_exit=$?
-    # A failed driver leaves the flasher waiting for a click that will not come.
-    [ "$driver_exit" = 0 ] || wine_kill "$prefix"
-  fi
-  wait_for_flasher
-  [ "$driver_exit" = 0 ] || fail "the driver ended with $driver_exit"
+  wait_for_flasher timeout "$flash_limit" "$@"
 }
 
-# run_unattended [SECONDS]: runs KorrinFlash.exe /unattended with the driver watching
-# that no message box shows until the flasher has ended (within SECONDS, 30 by default).
+# run_unattended [SECONDS]: runs KorrinFlash.exe /unattended; it must end within SECONDS
+# (30 by default); a message box that shows is recorded in the transcript.
 run_unattended() {
   flasher_arguments=(/unattended)
-  run_flasher process KorrinFlash.exe timeout "${1:-30}" no-box "$(wine_windows_path "$flasher_ended")"
+  run_flasher timeout "${1:-30}"
 }
 
 # check_stdout FORMAT: the flasher's standard output is exactly what printf makes of FORMAT.
@@ -77,9 +110,9 @@ check_file() {
   fi
 }
 
-# check_run_log LINE...: KorrinFlash.log holds one block of the flasher, every line ended by
-# CR LF, with a line matching each of these.
-check_run_log() { check_run_log_block "$kit_dir/KorrinFlash.log" KorrinFlash "$@"; }
+# check_run_log LINE...: KorrinFlash.log in the program's folder holds one block of the
+# flasher, every line ended by CR LF, with a line matching each of these.
+check_run_log() { check_run_log_block "$program_dir/KorrinFlash.log" KorrinFlash "$@"; }
 
 check_no_file() {
   [ ! -e "$kit_dir/$1" ] || fail "$1 was written"
@@ -129,33 +162,39 @@ check_flash_left_protected() {
     fail "a bank past $1 changed: $difference"
 }
 
-# start_flasher: runs KorrinFlash.exe in the kit copy in the background (run_flasher starts
-# it so too) while the scenario does other things; wait_for_flasher then sets flasher_exit.
+# start_flasher: runs KorrinFlash.exe in the background, with no time limit of its own,
+# while the scenario does other things; wait_for_flasher then watches it to its end.
 start_flasher() {
   cp "$kit_dir/uiset.ini" "$scenario_dir/uiset-loaded.ini" 2>/dev/null || true
   rm -f "$flasher_ended"
   (
     rc=0
-    cd "$kit_dir" && wine_run "$prefix" 120 KorrinFlash.exe "${flasher_arguments[@]}" \
+    cd "$kit_dir" && wine_exec "$prefix" "${flasher_starter[@]}" "$(wine_windows_path "$flasher")" "${flasher_arguments[@]}" \
       >"$scenario_dir/stdout.txt" 2>"$scenario_dir/stderr.txt" || rc=$?
     : >"$flasher_ended"
     exit "$rc"
   ) &
   flasher_pid=$!
-  : >"$scenario_dir/transcript.txt"
 }
 
+# wait_for_flasher [STEP...]: the driver's steps on the running flasher, then the driver
+# waits until the flasher has ended (the steps' "timeout", if any, is the limit of that
+# wait too), recording and answering any message box that shows meanwhile. Sets
+# flasher_exit.
 wait_for_flasher() {
+  drive process KorrinFlash.exe "$@" ended "$(wine_windows_path "$flasher_ended")"
   flasher_exit=0
   wait "$flasher_pid" || flasher_exit=$?
   wine_wait_server "$prefix"
 }
 
-# drive STEP...: the driver beside what runs, its records added to the transcript.
+# drive STEP...: the driver beside what runs, its records added to the transcript. When it
+# gives up, the scenario fails there.
 drive() {
   local rc=0
-  (cd "$scenario_dir" && wine_run "$prefix" 100 "$driver" "$@" >>"$scenario_dir/transcript.txt") || rc=$?
-  [ "$rc" = 0 ] || fail "the driver ended with $rc at: $*"
+  (cd "$scenario_dir" && wine_exec "$prefix" "$driver" "$@" >>"$scenario_dir/transcript.txt") || rc=$?
+  [ "$rc" = 0 ] ||
+    abort_scenario "the driver ended with $rc at: $*; its records: $(tr '\t\n' ' |' <"$scenario_dir/transcript.txt")"
 }
 
 # start_slow_visible_flash: the automatic flash with its window, on a chip whose busy times

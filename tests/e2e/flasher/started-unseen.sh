@@ -8,12 +8,10 @@ source "$(dirname "$0")/scenario-lib.sh"
 scenario_begin "$@"
 starter=$6 show=$7
 
-cp "$kit_dir/uiset.ini" "$scenario_dir/uiset-loaded.ini"
-flasher_exit=0
-(cd "$kit_dir" && wine_run "$prefix" 100 "$starter" "$show" KorrinFlash.exe /unattended \
-  >"$scenario_dir/stdout.txt" 2>"$scenario_dir/stderr.txt") || flasher_exit=$?
-wine_wait_server "$prefix"
+flasher_starter=("$starter" "$show")
+run_unattended "$flash_limit"
 
+check_transcript
 check_exit_code 0
 check_file Flash_log.txt 'PASS\r\n'
 check_run_log "Mode: unattended" "Result: PASS" "Exit code: 0"

@@ -15,14 +15,14 @@ set_machine flash-end-command 0xFE
 case $1 in
   flash)
     set_setting "FlashEnd CMD" 0xFC
-    run_flasher process KorrinFlash.exe box 1 box 1
+    run_flasher box 1 box 1
     expect_box Korrin "ACPI port Ack Fail!!PLS Check & OPEN!!"
     expect_box Korrin "ACPI port Ack Fail!!PLS Check & OPEN!!"
     check_flash_holds R341.Bin
     ;;
   rom-tool)
     set_setting AutoFlash 0
-    run_flasher process KorrinFlash.exe window TForm1 '*' \
+    run_flasher window TForm1 '*' \
       tab 1 click 'left-of:ROM =' wait-not 'right-of:ROM =' 0000 close box 1 wait-gone
     expect_box Korrin "ACPI port Ack Fail!!PLS Check & OPEN!!"
     check_flash_unchanged

@@ -18,14 +18,10 @@ runs_r341() { dd if="$kit_copy/R341.Bin" of="$notebook/flash.bin" conv=notrunc s
 
 # run_quillon SWITCH...: as run_silent, with these switches.
 run_quillon() {
-  local watcher
-  (run_driver process '*' timeout 200 box 1 box 1 box 1 box 1 >>"$scenario_dir/transcript.txt" 2>/dev/null) &
-  watcher=$!
-  launcher_exit=0
-  (cd "$WINE_ENV_DIR" && wine_run "$prefix" 120 "${kit_windows}Quillon.exe" "$@" \
-    >"$scenario_dir/stdout.txt" 2>/dev/null) || launcher_exit=$?
-  wine_kill "$prefix"
-  wait "$watcher" || true
+  start_launcher "$@"
+  drive process '*' timeout 200 ended "$(wine_windows_path "$launcher_ended")"
+  wait "$launcher_pid" || true
+  launcher_exit=$(cat "$launcher_ended")
   wine_wait_server "$prefix"
 }
 

@@ -23,6 +23,7 @@ case $1 in
 esac
 
 check_exit_code 0
+check_transcript
 check_settings_unchanged
 check_flasher_not_started
 scenario_end

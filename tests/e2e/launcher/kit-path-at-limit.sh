@@ -3,8 +3,8 @@
 # command line just fits its 260. Start writes BinName and starts the flasher.
 # Usage: kit-path-at-limit.sh KIT DRIVER WORK ARTIFACTS NAME HELPERS...
 set -euo pipefail
-kit_folder="Update Kit/$(printf 'a%.0s' {1..112})/$(printf 'b%.0s' {1..112})"
 source "$(dirname "$0")/scenario-lib.sh"
+kit_folder=$kit_folder_at_limit
 scenario_begin "$@"
 
 [ ${#kit_windows} = 240 ] || fail "the kit directory has ${#kit_windows} characters"
@@ -14,6 +14,7 @@ start_launcher
 drive window '#32770' '' click '#1000' wait-gone
 
 check_exit_code 0
+check_transcript
 grep -q $'^BinName=R317\r$' "$kit_copy/uiset.ini" || fail "BinName not written"
 check_flasher_started
 scenario_end

@@ -6,13 +6,17 @@
 #   identify 3D42 KR2X                # the kit copy's machine, before the launcher starts
 #   start_launcher
 #   drive window '#32770' '' click '#1000' wait-gone   # driver steps on the launcher's windows
-#   check_exit_code 0 ...             # checks note failures and go on
+#   check_exit_code 0 ...             # the driver waits for the end; checks note failures
 #   scenario_end                      # exit 1 if any check failed
 #
 # Quillon.exe runs from a copy of the kit inside the scenario's prefix, in "C:\Update Kit"
 # (a path with a space; set kit_folder before scenario_begin for another, "/" separating
 # folders), on the kit's simulated notebook, in the frame of ../lib/wine-scenario.sh
 # (checks, transcript, screenshots, prefix).
+#
+# The driver watches every program to its end, and its time limit is the scenario's only
+# one: when the driver gives up, the scenario fails there, and whatever still runs in its
+# prefix (a flash half way too) ends with it.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/wine-scenario.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/simulated-flash.sh"
@@ -21,6 +25,22 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/simulated-flash.sh"
 export LC_ALL=C.UTF-8
 
 kit_folder=${kit_folder:-Update Kit}
+# Kit folders of the longest path the launcher takes (240 characters as C:\...\) and of
+# one character more.
+kit_folder_at_limit="Update Kit/$(printf 'a%.0s' {1..112})/$(printf 'b%.0s' {1..112})"
+kit_folder_too_long="Update Kit/$(printf 'a%.0s' {1..112})/$(printf 'b%.0s' {1..113})"
+
+# The launcher's refusals before it starts anything: case | exit code | the message box's
+# caption | its text, which /silent gives as its result. set_up_refusal makes the kit copy
+# refuse so (kit-path-too-long needs kit_folder=$kit_folder_too_long before scenario_begin).
+refusals=(
+  "no-flash-dll|11|Error|Load flash.dll failed!"
+  "export-missing|11|Error|Load flash.dll failed!"
+  "no-update|12|Message|You do not need to update firmware."
+  "kit-path-too-long|13|Error|The path of the update folder is too long. Copy the update files to a folder with a \
+shorter path and start again."
+  "settings-not-writable|15|Error|Can not write the ini file."
+)
 
 scenario_begin() {
   kit=$1
@@ -34,8 +54,31 @@ scenario_begin() {
   mkdir -p "$(dirname "$kit_copy")"
   cp -a "$kit" "$kit_copy"
   machine="$kit_copy/simulated-notebook/notebook.machine"
+  launcher_ended="$scenario_dir/launcher-ended"
   use_simulated_machine "$machine"
-  : >"$scenario_dir/transcript.txt"
+}
+
+# set_up_refusal CASE: the kit copy made to refuse as the row CASE of refusals says; sets
+# refusal_code, refusal_caption and refusal_text from the row.
+set_up_refusal() {
+  local row
+  for row in "${refusals[@]}"; do
+    [ "${row%%|*}" = "$1" ] || continue
+    IFS='|' read -r _ refusal_code refusal_caption refusal_text <<<"$row"
+    case $1 in
+      no-flash-dll) rm "$kit_copy/flash.dll" ;;
+      export-missing) cp "$partial_dll" "$kit_copy/flash.dll" ;;
+      no-update) identify 3D42 KR2K 1609 ;;
+      kit-path-too-long) [ ${#kit_windows} = 241 ] || fail "the kit directory has ${#kit_windows} characters" ;;
+      settings-not-writable)
+        rm "$kit_copy/uiset.ini"
+        mkdir "$kit_copy/uiset.ini"  # as root, neither attributes nor modes stop the write
+        ;;
+    esac
+    return 0
+  done
+  echo "no refusal $1" >&2
+  exit 2
 }
 
 # identify BOARD MODEL [EC_VERSION]: the BIOS codes (and EC firmware version) flash.dll reports.
@@ -51,24 +94,43 @@ use_stand_in() {
   cp "$stand_in" "$kit_copy/KorrinFlash.exe"
 }
 
-# start_launcher: runs the launcher in the background, from a directory other than the
-# kit, so that finding its kit cannot lean on the current directory.
+# start_launcher [ARGUMENT...]: runs the launcher in the background, from a directory other
+# than the kit, so that finding its kit cannot lean on the current directory, with no time
+# limit of its own; its standard output lands in $scenario_dir/stdout.txt.
 start_launcher() {
-  (cd "$WINE_ENV_DIR" && wine_run "$prefix" 60 "${kit_windows}Quillon.exe" 2>/dev/null) &
+  rm -f "$launcher_ended"
+  (
+    rc=0
+    cd "$WINE_ENV_DIR" && wine_exec "$prefix" "${kit_windows}Quillon.exe" "$@" >"$scenario_dir/stdout.txt" \
+      2>/dev/null || rc=$?
+    echo "$rc" >"$launcher_ended"
+  ) &
   launcher_pid=$!
 }
 
 # run_driver STEP...: the test driver's transcript, without the carriage returns that
 # Wine's text-mode standard output adds.
 run_driver() {
-  wine_run "$prefix" 60 "$driver" "$@" | tr -d '\r'
+  wine_exec "$prefix" "$driver" "$@" | tr -d '\r'
 }
 
 # drive STEP...: runs the test driver on the launcher's windows; adds to the transcript.
+# When it gives up, the scenario fails there.
 drive() {
   local rc=0
   run_driver process Quillon.exe "$@" >>"$scenario_dir/transcript.txt" || rc=$?
-  [ "$rc" = 0 ] || fail "driver ($*) ended with $rc"
+  [ "$rc" = 0 ] ||
+    abort_scenario "the driver ended with $rc at: $*; its records: $(tr '\t\n' ' |' <"$scenario_dir/transcript.txt")"
+}
+
+# wait_for_launcher [SECONDS]: the driver waits for the launcher's end and then for the
+# flasher it started, if any (each within SECONDS, 30 by default), recording and answering
+# any message box of theirs meanwhile; sets launcher_exit.
+wait_for_launcher() {
+  drive timeout "${1:-30}" ended "$(wine_windows_path "$launcher_ended")" process KorrinFlash.exe exited
+  wait "$launcher_pid" || true
+  launcher_exit=$(cat "$launcher_ended")
+  wine_wait_server "$prefix"
 }
 
 # shot PICTURE STEP...: the driver's steps, then the current window as screens/PICTURE.png.
@@ -79,13 +141,12 @@ shot() {
   keep_shot "$picture" "$picture"
 }
 
-# check_exit_code CODE: waits for the launcher and checks its exit code, then waits for
-# whatever it started, so that the files are complete when they are looked at.
+# check_exit_code CODE [SECONDS]: waits for the launcher and whatever it started (see
+# wait_for_launcher), so that the files are complete when they are looked at, and checks
+# the launcher's exit code.
 check_exit_code() {
-  local rc=0
-  wait "$launcher_pid" || rc=$?
-  [ "$rc" = "$1" ] || fail "the launcher ended with $rc, expected $1"
-  wine_wait_server "$prefix" 120
+  wait_for_launcher "${2:-30}"
+  [ "$launcher_exit" = "$1" ] || fail "the launcher ended with $launcher_exit, expected $1"
 }
 
 check_settings_unchanged() {
@@ -123,33 +184,31 @@ check_no_dialog_behind_box() {
   [ "$rc" = 1 ] || fail "the dialog showed"
 }
 
-# run_silent: runs "Quillon.exe /silent" to its end (from a directory other than the kit)
-# and sets launcher_exit; its standard output lands in $scenario_dir/stdout.txt. Beside it
-# the driver records (and answers) every message box any program of the prefix shows, so an
-# empty transcript means no window waited for input.
+# run_silent: runs "Quillon.exe /silent" to its end (from a directory other than the kit),
+# which includes the flasher's, and sets launcher_exit; its standard output lands in
+# $scenario_dir/stdout.txt. Meanwhile the driver records (and answers) every message box any
+# program of the prefix shows, so an empty transcript means no window waited for input.
 run_silent() {
-  local watcher
-  (run_driver process '*' timeout 200 box 1 box 1 box 1 box 1 >>"$scenario_dir/transcript.txt" 2>/dev/null) &
-  watcher=$!
-  launcher_exit=0
-  (cd "$WINE_ENV_DIR" && wine_run "$prefix" 120 "${kit_windows}Quillon.exe" /silent ${silent_switches[@]+"${silent_switches[@]}"} \
-    >"$scenario_dir/stdout.txt" 2>/dev/null) || launcher_exit=$?
-  # The launcher has waited for the flasher: any box of the run was recorded by now.
-  wine_kill "$prefix"
-  wait "$watcher" || true
+  start_launcher /silent ${silent_switches[@]+"${silent_switches[@]}"}
+  drive process '*' timeout 200 ended "$(wine_windows_path "$launcher_ended")"
+  wait "$launcher_pid" || true
+  launcher_exit=$(cat "$launcher_ended")
   wine_wait_server "$prefix"
 }
 
-# check_silent_outcome CODE RESULT: the exit code, and the launcher's one block in
-# KorrinFlash.log (every line ended by CR LF) and its line on standard output both name
-# the outcome.
+# check_silent_outcome CODE RESULT IMAGE: the exit code, and the launcher's one block in
+# KorrinFlash.log (every line ended by CR LF), with the image it names, and its line on
+# standard output both name the outcome.
 check_silent_outcome() {
   # Wine hands a Windows exit code to Linux in 8 bits (3010 arrives as 194); the output line
   # and the run log below carry it whole.
   [ "$launcher_exit" = "$(($1 % 256))" ] || fail "Quillon.exe /silent ended with $launcher_exit, expected $1"
   grep -qxF "Quillon: $2; exit code $1" <(tr -d '\r' <"$scenario_dir/stdout.txt") ||
     fail "standard output: $(cat "$scenario_dir/stdout.txt")"
-  # The result text is taken as it stands, not as a pattern.
-  check_run_log_block "$kit_copy/KorrinFlash.log" Quillon "Mode: silent" \
-    "Result: $(printf '%s' "$2" | sed 's/[][\.*^$]/\\&/g')" "Exit code: $1"
+  # The texts are taken as they stand, not as patterns.
+  check_run_log_block "$kit_copy/KorrinFlash.log" Quillon "Mode: silent" "Image: $(literal "$3")" \
+    "Result: $(literal "$2")" "Exit code: $1"
 }
+
+# literal TEXT: TEXT as a basic regular expression that matches only itself.
+literal() { printf '%s' "$1" | sed 's/[][\.*^$]/\\&/g'; }

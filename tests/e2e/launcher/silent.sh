@@ -1,82 +1,80 @@
 #!/usr/bin/env bash
 # Quillon.exe /silent, one outcome per run: no message box from any program, the exit code,
-# and the outcome named in KorrinFlash.log and on standard output.
+# and the outcome named on standard output and in Quillon's block of KorrinFlash.log, with
+# the image it chose; a flasher that ran wrote its own block first.
 #   verified       the whole chain: the image of the machine flashed and verified, 0
 #   flash-fails    a bit that will not program fails the verify after the first erase: the
 #                  flasher's 25 (partly written) passed on
 #   nothing-changed  the EC refuses flash mode: the flasher's 24 (nothing erased) passed on
 #   reboot-code    /rebootcode passed on to the flasher: the verified update ends with 3010
-#   log-copy       /log=PATH passed on: PATH holds both programs' blocks of the run, as the
-#                  kit's run log does
-#   no-flash-dll   11;  no-update  12;  kit-path-too-long  13;  settings-not-writable  15
+#   log-copy       /log=PATH passed on: PATH holds every block of the run, as the kit's run
+#                  log does
 #   no-flasher     KorrinFlash.exe missing from the kit: 16
+#   any refusal of the table in scenario-lib.sh: its code, its box's text as the result
 # Usage: silent.sh KIT DRIVER WORK ARTIFACTS NAME HELPERS... OUTCOME
 set -euo pipefail
 outcome=${9:-}
-[ "$outcome" = kit-path-too-long ] && kit_folder="Update Kit/$(printf 'a%.0s' {1..112})/$(printf 'b%.0s' {1..113})"
 source "$(dirname "$0")/scenario-lib.sh"
+[ "$outcome" = kit-path-too-long ] && kit_folder=$kit_folder_too_long
 scenario_begin "$@"
 
 started="started KorrinFlash.exe /unattended, it ended with"
 sed -i 's/^BinName=.*\r$/BinName=R356\r/' "$kit_copy/uiset.ini"  # not the image the launcher picks
 cp "$kit_copy/uiset.ini" "$scenario_dir/uiset-before.ini"
-settings_kept=1
+# What the outcome leaves: the image Quillon names (the machine's R341 once it has chosen),
+# the blocks of KorrinFlash.log in order, and whether uiset.ini stays as it was. R341's row
+# names its target version, so once Quillon has chosen it reads the running version through
+# the flasher's /version run (its block first), then flashes (the flasher's block, then
+# Quillon's).
+read_then_flash="KorrinFlash KorrinFlash Quillon"
+image=R341.Bin blocks="Quillon" settings_kept=0
 case $outcome in
   verified)
-    code=0 result="$started 0" settings_kept=0
+    code=0 result="$started 0" blocks=$read_then_flash
     ;;
   flash-fails)
     # A padding byte of the image's identity block, programmed to 0x00.
     set_machine stuck-bit-address 0x10F
     set_machine stuck-bit-mask 0x01
-    code=25 result="$started 25" settings_kept=0
+    code=25 result="$started 25" blocks=$read_then_flash
     ;;
   nothing-changed)
     set_machine ack-override 0x00
     cp "$kit_copy/simulated-notebook/flash.bin" "$scenario_dir/flash-before.bin"
-    code=24 result="$started 24" settings_kept=0
+    code=24 result="$started 24" blocks=$read_then_flash
     ;;
   reboot-code)
     silent_switches=(/rebootcode)
-    code=3010 result="started KorrinFlash.exe /unattended /rebootcode, it ended with 3010" settings_kept=0
+    code=3010 result="started KorrinFlash.exe /unattended /rebootcode, it ended with 3010" blocks=$read_then_flash
     ;;
   log-copy)
     mkdir -p "$prefix/drive_c/collected"
     silent_switches=('/log=C:\collected\ec update.log')
-    code=0 settings_kept=0
+    code=0 blocks=$read_then_flash
     result="started KorrinFlash.exe /unattended /log=\"C:\\collected\\ec update.log\", it ended with 0"
-    ;;
-  no-flash-dll)
-    rm "$kit_copy/flash.dll"
-    code=11 result="Load flash.dll failed!"
-    ;;
-  no-update)
-    identify 3D42 KR2K 1609
-    code=12 result="You do not need to update firmware."
-    ;;
-  kit-path-too-long)
-    code=13 result="The path of the update folder is too long. Copy the update files to a folder with a shorter \
-path and start again."
-    ;;
-  settings-not-writable)
-    rm "$kit_copy/uiset.ini"
-    mkdir "$kit_copy/uiset.ini"  # as root, neither attributes nor modes stop the write
-    code=15 result="Can not write the ini file."
     ;;
   no-flasher)
     rm "$kit_copy/KorrinFlash.exe"
     code=16 result="KorrinFlash.exe /unattended could not be started or waited for, system error 2"
-    settings_kept=0
     ;;
   *)
-    echo "unknown outcome $outcome" >&2
-    exit 2
+    set_up_refusal "$outcome"
+    code=$refusal_code result=$refusal_text settings_kept=1
+    # Only a settings file that cannot be written stops Quillon after it has chosen (and
+    # read the running version).
+    if [ "$outcome" = settings-not-writable ]; then
+      blocks="KorrinFlash Quillon"
+    else
+      image="none chosen"
+    fi
     ;;
 esac
 run_silent
 
 check_transcript
-check_silent_outcome "$code" "$result"
+check_silent_outcome "$code" "$result" "$image"
+[ "$(sed -n 's/^== \(.*\) run ==\r$/\1/p' "$kit_copy/KorrinFlash.log" 2>/dev/null | tr '\n' ' ')" = "$blocks " ] ||
+  fail "KorrinFlash.log's blocks are not $blocks: $(grep '^== ' "$kit_copy/KorrinFlash.log" 2>&1 | tr -d '\r' | tr '\n' ' ')"
 if [ "$settings_kept" = 1 ] && [ -f "$kit_copy/uiset.ini" ]; then
   cmp -s "$scenario_dir/uiset-before.ini" "$kit_copy/uiset.ini" || fail "uiset.ini changed"
 fi

@@ -19,4 +19,5 @@ flasher_out=$(run_driver process KorrinFlash.exe box 1 window TForm1 '*' close w
 [[ "$flasher_out" == "box${TAB}"*"${TAB}'R341' is not a valid integer value." ]] ||
   fail "the flasher showed: $flasher_out"
 check_exit_code 0
+check_transcript
 scenario_end

@@ -11,7 +11,9 @@ sed -i 's/^BinName=.*\r$/BinName=R356\r/' "$kit_copy/uiset.ini"  # not the image
 start_launcher
 drive window '#32770' '' click '#1000' wait-gone
 
-check_exit_code 0
+# The flasher flashes silently after the launcher has ended: a flash takes seconds.
+check_exit_code 0 120
+check_transcript
 notebook="$kit_copy/simulated-notebook"
 [ "$(tr -d '\r' <"$kit_copy/Flash_log.txt" 2>/dev/null)" = PASS ] || fail "Flash_log.txt: $(cat "$kit_copy/Flash_log.txt" 2>&1)"
 [ "$(tr -d '\r' <"$kit_copy/EC_version.txt" 2>/dev/null)" = 3.41 ] ||

@@ -7,6 +7,7 @@
 #   wine_start_xvfb
 #   prefix=$(wine_scenario_prefix flash-ok)
 #   rc=0; wine_run "$prefix" 60 "$prefix/drive_c/kit/KorrinFlash.exe" || rc=$?
+#   wine_exec "$prefix" program.exe       # no time limit: something else watches it
 #   wine_wait_server "$prefix"            # before looking at files the program wrote
 #
 # The prefixes have the width of the build under test, which WINE_ENV_ARCH names: win32
@@ -247,6 +248,15 @@ wine_run() {
     rc=124
   fi
   return "$rc"
+}
+
+# wine_exec PREFIX PROGRAM [ARGS...]: runs the program in the prefix with no time limit
+# of its own and returns its exit code, for a program that something else with a limit
+# watches (an end-to-end scenario's driver).
+wine_exec() {
+  local prefix=$1
+  shift
+  WINEPREFIX="$prefix" "$WINE_ENV_LOADER" "$@"
 }
 
 # wine_wait_server PREFIX [SECONDS]: waits until the prefix's wine server has ended (it

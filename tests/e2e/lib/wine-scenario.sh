@@ -5,12 +5,17 @@
 #   use_simulated_machine FILE                # the machine file the substitute DLLs read
 #   set_machine KEY VALUE                     # a key of that file, replaced or added
 #   fail MESSAGE                              # a failed check: noted, the scenario goes on
+#   abort_scenario MESSAGE                    # the driver gave up: the scenario fails here
 #   expect_box CAPTION TEXT                   # records the driver must write, in order, to
-#   check_transcript                          #   $scenario_dir/transcript.txt
+#   expect_text CONTROL TEXT                  #   $scenario_dir/transcript.txt
+#   expect_end_session refused|allowed
+#   check_transcript
 #   check_run_log_block LOG TITLE LINE...     # LOG holds one "== TITLE run ==" block with these lines
 #   run_log_image_line FILE                   # the run log's Image line for that image file
 #   keep_shot MOMENT                          # after the driver's step: shot "$(shot_path MOMENT)"
-#   scenario_end                              # reports; exit 1 if any check failed
+#   scenario_end                              # scenario_last_checks if the program's
+#                                             #   library defines it; reports; exit 1 if
+#                                             #   any check failed
 #
 # A scenario keeps its files in ARTIFACTS/scenarios/NAME (made anew) and its screenshots
 # in ARTIFACTS/screens as PNG. It runs on its own Xvfb in its own copy of the run's
@@ -64,9 +69,10 @@ set_machine() {
 }
 
 # check_run_log_block LOG TITLE LINE...: LOG, every line ended by CR LF, holds exactly one
-# block "== TITLE run ==" and a whole line matching each LINE (a basic regular expression).
+# block "== TITLE run ==", which has a whole line matching each LINE (a basic regular
+# expression) between its title and the empty line that ends it.
 check_run_log_block() {
-  local log=$1 title=$2 line
+  local log=$1 title=$2 line block
   shift 2
   if [ ! -f "$log" ]; then
     fail "no $(basename "$log")"
@@ -74,8 +80,9 @@ check_run_log_block() {
   fi
   [ "$(grep -c "^== $title run ==" "$log")" = 1 ] || fail "$(basename "$log") does not hold exactly one block of $title"
   [ "$(grep -vc $'\r$' "$log")" = 0 ] || fail "$(basename "$log") has a line without CR LF"
+  block=$(tr -d '\r' <"$log" | sed -n "/^== $title run ==\$/,/^\$/p")
   for line in "$@"; do
-    grep -qx "$line"$'\r' "$log" || fail "$(basename "$log") has no line '$line': $(tr -d '\r' <"$log" | tr '\n' '|')"
+    grep -qx "$line" <<<"$block" || fail "$(basename "$log")'s block of $title has no line '$line': $(tr '\n' '|' <<<"$block")"
   done
 }
 
@@ -86,6 +93,13 @@ run_log_image_line() {
 }
 
 fail() { scenario_failures+=("$*"); }
+
+# abort_scenario MESSAGE: the scenario fails at once, with what failed before; whatever
+# still runs in its prefix (a flash half way too) ends with it, in scenario_cleanup.
+abort_scenario() {
+  fail "$@"
+  scenario_report
+}
 
 # shot_path MOMENT: the file, as the driver's "shot" step wants it, for that moment.
 shot_path() {
@@ -107,10 +121,17 @@ keep_shot() {
 # expect_box CAPTION TEXT / expect_text CONTROL TEXT: the next record of the transcript.
 expect_box() { expected_transcript+=("box$TAB$1$TAB$2"); }
 expect_text() { expected_transcript+=("text$TAB$1$TAB$2"); }
+# expect_end_session ANSWER: the next record is the window's answer to the end-of-session query.
+expect_end_session() { expected_transcript+=("end-session$TAB$1"); }
 
-# check_transcript: the driver recorded exactly the expected records, in order.
+# check_transcript: the driver, which watched the scenario, recorded exactly the expected
+# records, in order (none, when nothing was expected: no message box showed).
 check_transcript() {
   local expected="$scenario_dir/transcript-expected.txt"
+  if [ ! -f "$scenario_dir/transcript.txt" ]; then
+    fail "no driver watched the scenario: no transcript"
+    return
+  fi
   if [ ${#expected_transcript[@]} -eq 0 ]; then
     : >"$expected"
   else
@@ -121,6 +142,13 @@ check_transcript() {
 }
 
 scenario_end() {
+  if declare -F scenario_last_checks >/dev/null; then
+    scenario_last_checks
+  fi
+  scenario_report
+}
+
+scenario_report() {
   if [ ${#scenario_failures[@]} -eq 0 ]; then
     echo "$scenario: passed"
     exit 0
