@@ -2,8 +2,8 @@
 # The carried port library cannot be written to the system directory (a folder of its name
 # stands there): the error names the file and the system's reason, and the flasher goes on
 # without a port library, as if the box had been answered: its automatic flash fails with no
-# port traffic at all (the simulated machine is never opened), exit 1, Flash_log.txt
-# "Fail", the run log's block with no chip, no bank and no end command; the flash as it was,
+# port traffic at all (the simulated machine is never opened), exit 1 (with /unattended 24:
+# nothing changed), Flash_log.txt "Fail", the run log's block with no chip, no bank and no end command; the flash as it was,
 # the folder in the system directory untouched and no temporary file left there.
 #   attended    the kit's silent automatic flash: the error box, answered
 #   unattended  /unattended: no box; the text on standard output and as the block's Message
@@ -19,16 +19,18 @@ mkdir -p "$system_directory/inpout32.dll/kept"
 refusal='Cannot write file "C:\windows\system32\inpout32.dll". Access denied.'
 case $1 in
   attended)
+    code=1
     run_flasher box 1
     expect_box KorrinFlash "$refusal"
     check_run_log "Mode: automatic silent" "Chip ID: not identified" "Banks: none erased" "End command: not sent" \
       "Result: Fail" "Exit code: 1"
     ;;
   unattended)
+    code=24
     run_unattended
     check_stdout "$(printf '%s' "$refusal" | sed 's/\\/\\\\/g')\\r\\n"
     check_run_log "Mode: unattended" "Chip ID: not identified" "Banks: none erased" "End command: not sent" \
-      "Message: $(printf '%s' "$refusal" | sed 's/[][\.*^$]/\\&/g')" "Result: Fail" "Exit code: 1"
+      "Message: $(printf '%s' "$refusal" | sed 's/[][\.*^$]/\\&/g')" "Result: Fail" "Exit code: 24"
     ;;
   *)
     echo "unknown case $1" >&2
@@ -37,7 +39,7 @@ case $1 in
 esac
 
 check_transcript
-check_exit_code 1
+check_exit_code "$code"
 check_file Flash_log.txt 'Fail\r\n'
 [ ! -e "$notebook_dir/state.txt" ] || fail "the simulated machine was opened: $(tr '\n' ' ' <"$notebook_dir/state.txt")"
 check_flash_unchanged
