@@ -73,6 +73,7 @@ TEST_F(ToolsTest, RunOnTheWindowShowsItsStepsInOrder) {
   config.accessCostUs = 0;
   config.ecTakeDelayUs = 0;
   config.ecAnswerDelayUs = 0;
+  config.kbcTakeDelayUs = 0;
   config.instantFlash = true;
   Boot(config);
   form().UiSettings.FlashEndCmd = Notebook().Config().flashEndCommand;
