@@ -16,15 +16,6 @@ scenario_begin "$@"
 notebook="$kit_copy/simulated-notebook"
 runs_r341() { dd if="$kit_copy/R341.Bin" of="$notebook/flash.bin" conv=notrunc status=none; }
 
-# run_quillon SWITCH...: as run_silent, with these switches.
-run_quillon() {
-  start_launcher "$@"
-  drive process '*' timeout 200 ended "$(wine_windows_path "$launcher_ended")"
-  wait "$launcher_pid" || true
-  launcher_exit=$(cat "$launcher_ended")
-  wine_wait_server "$prefix"
-}
-
 # check_outcome CODE LINE: the exit code and standard output, which is that one line.
 check_outcome() {
   [ "$launcher_exit" = "$1" ] || fail "Quillon.exe ended with $launcher_exit, expected $1"
@@ -57,7 +48,7 @@ cp "$kit_copy/uiset.ini" "$scenario_dir/uiset-before.ini"
 
 case $outcome in
   silent-current)
-    run_quillon /silent
+    run_launcher_to_end /silent
     result="EC firmware version 3.41 already runs, nothing flashed"
     check_outcome 26 "$result"
     check_nothing_flashed 3.41
@@ -65,7 +56,7 @@ case $outcome in
       "Target version: 3.41" "Running version: 3.41" "Result: $result" "Exit code: 26"
     ;;
   silent-force)
-    run_quillon /silent /force
+    run_launcher_to_end /silent /force
     [ "$launcher_exit" = 0 ] || fail "Quillon.exe /silent /force ended with $launcher_exit, expected 0"
     [ "$(tr -d '\r' <"$kit_copy/Flash_log.txt" 2>/dev/null)" = PASS ] ||
       fail "Flash_log.txt: $(cat "$kit_copy/Flash_log.txt" 2>&1)"
@@ -77,13 +68,13 @@ case $outcome in
     grep -q "^Mode: version only" "$kit_copy/KorrinFlash.log" && fail "the version was read despite /force"
     ;;
   check-current)
-    run_quillon /check
+    run_launcher_to_end /check
     check_outcome 0 "board 3D52, model KR2R, image R341.Bin, running version 3.41, target version 3.41, current"
     check_nothing_flashed 3.41
     check_run_log_block "$kit_copy/KorrinFlash.log" Quillon "Mode: check" "Result: current" "Exit code: 0"
     ;;
   check-out-of-date)
-    run_quillon /check
+    run_launcher_to_end /check
     check_outcome 27 "board 3D52, model KR2R, image R341.Bin, running version 3.30, target version 3.41, update applies"
     check_nothing_flashed 3.30
     check_run_log_block "$kit_copy/KorrinFlash.log" Quillon "Mode: check" "Running version: 3.30" \

@@ -184,17 +184,21 @@ check_no_dialog_behind_box() {
   [ "$rc" = 1 ] || fail "the dialog showed"
 }
 
-# run_silent: runs "Quillon.exe /silent" to its end (from a directory other than the kit),
-# which includes the flasher's, and sets launcher_exit; its standard output lands in
-# $scenario_dir/stdout.txt. Meanwhile the driver records (and answers) every message box any
-# program of the prefix shows, so an empty transcript means no window waited for input.
-run_silent() {
-  start_launcher /silent ${silent_switches[@]+"${silent_switches[@]}"}
+# run_launcher_to_end SWITCH...: runs Quillon.exe with these switches to its end (from a
+# directory other than the kit), which includes any flasher it runs, and sets launcher_exit;
+# its standard output lands in $scenario_dir/stdout.txt. Meanwhile the driver records (and
+# answers) every message box any program of the prefix shows, so an empty transcript means
+# no window waited for input.
+run_launcher_to_end() {
+  start_launcher "$@"
   drive process '*' timeout 200 ended "$(wine_windows_path "$launcher_ended")"
   wait "$launcher_pid" || true
   launcher_exit=$(cat "$launcher_ended")
   wine_wait_server "$prefix"
 }
+
+# run_silent: "Quillon.exe /silent" with the scenario's silent_switches, to its end.
+run_silent() { run_launcher_to_end /silent ${silent_switches[@]+"${silent_switches[@]}"}; }
 
 # check_silent_outcome CODE RESULT IMAGE: the exit code, and the launcher's one block in
 # KorrinFlash.log (every line ended by CR LF), with the image it names, and its line on
