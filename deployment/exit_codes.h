@@ -38,6 +38,10 @@ constexpr int ExitCodeFailedPartlyWritten = 25;
 // The flasher with /unattended: on battery power, or a battery charged under
 // MinimumChargePercent, and /ignorepower not given; nothing was touched.
 constexpr int ExitCodeNotOnMains = 28;
+// Either program: a file of the kit does not match its line in the kit's SHA256SUMS (or has
+// none): Quillon loaded or started nothing, KorrinFlash with /unattended flashed nothing
+// (without the switch its automatic flash ends with 1). The kit must be copied again.
+constexpr int ExitCodeKitFileMismatch = 29;
 // Either program with /rebootcode: a verified update, in place of 0, which deployment tools
 // read as "succeeded, restart required".
 constexpr int ExitCodeDoneRestart = 3010;
@@ -65,6 +69,7 @@ constexpr const char* ActionRestart = "restart";
 constexpr const char* ActionRetryLater = "retry later";
 constexpr const char* ActionRetryNow = "retry now, keep powered";
 constexpr const char* ActionTechnician = "send a technician";
+constexpr const char* ActionCopyKitAgain = "copy the kit again";
 
 struct ExitCodeRow {
   int code;
@@ -91,5 +96,6 @@ constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeAlreadyCurrent, "Quillon /silent", "the notebook already runs the target version; nothing flashed", ActionNone},
     {ExitCodeUpdateApplies, "Quillon /check", "the update applies to this notebook", ActionNone},
     {ExitCodeNotOnMains, "KorrinFlash /unattended", "on battery power or battery under 25 %; nothing was touched", ActionRetryLater},
+    {ExitCodeKitFileMismatch, "Quillon, KorrinFlash /unattended", "a file of the kit does not match SHA256SUMS; nothing loaded, started or flashed", ActionCopyKitAgain},
     {ExitCodeDoneRestart, "both, with /rebootcode", "verified update; the tool restarts the notebook", ActionRestart},
 };

@@ -9,7 +9,8 @@
 
 struct RunLogEntry;
 
-enum class AutoFlashOutcome { ImageUnreadable, Failed, PassedWithoutFlashLog, Passed };
+// ImageNotOfKit: the kit's SHA256SUMS does not vouch for the image; nothing was touched.
+enum class AutoFlashOutcome { ImageUnreadable, ImageNotOfKit, Failed, PassedWithoutFlashLog, Passed };
 
 // The exit code an automatic flash's outcome gives; written to the run log before the end.
 using ExitCodeOfOutcome = int (*)(AutoFlashOutcome);

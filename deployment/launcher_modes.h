@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "deployment/kit_check.h"
+
 // What the launcher does for a deployment mode; the launcher implements it.
 class LauncherProgram {
  public:
@@ -15,9 +17,13 @@ class LauncherProgram {
   struct Refusal {
     std::string text;
     int exitCode;
+    std::optional<KitFileMismatch> kitMismatch = std::nullopt;  // set when a file of the kit was refused
   };
   // As a person's start does: identify the machine and pick the image.
   virtual std::optional<Refusal> IdentifyUpdate() = 0;
+  // Check the kit's flasher and hold it, unchanged, until the launcher's end: before it is
+  // started for anything.
+  virtual std::optional<Refusal> CheckFlasher() = 0;
   // Record the chosen image in uiset.ini for the flasher.
   virtual std::optional<Refusal> RecordImageName() = 0;
   // The chosen image's base name; empty when none was chosen.
@@ -56,5 +62,8 @@ bool LauncherRunsThisStart();
 
 // That run, to its end; returns the process exit code.
 int RunLauncher(LauncherProgram& launcher);
+
+// The run log's block of the dialog's start that refused a file of the kit.
+void LogDialogKitRefusal(const KitFileMismatch& mismatch, int exitCode);
 
 }  // namespace deployment

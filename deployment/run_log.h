@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "deployment/kit_check.h"
+
 enum class RunMode { AutomaticSilent, AutomaticVisible, Manual, RomTool, VersionOnly, Unattended };
 
 struct RunLogEntry {
@@ -24,6 +26,7 @@ struct RunLogEntry {
   std::optional<int> exitCode;  // only the automatic and version-only runs end the process
   std::wstring version;         // the version-only run's readout
   std::vector<std::wstring> messages;  // texts of the boxes an unattended run did not show
+  std::optional<KitFileMismatch> kitMismatch;  // the image the kit did not vouch for
   // What of the block is already on disk: its head, and that many bank lines after it.
   bool headWritten = false;
   size_t bankLinesWritten = 0;

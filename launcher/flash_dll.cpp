@@ -3,7 +3,7 @@
 FlashDllState gFlashDll;
 
 bool LoadFlashDll(const std::string& kitDirectory) {
-  gFlashDll.Module = os::LoadModule(kitDirectory + "flash.dll");
+  gFlashDll.Module = os::LoadModule(kitDirectory + FlashDllFileName);
   if (gFlashDll.Module == nullptr) return false;
   auto getBiosInfo = reinterpret_cast<GetBiosInfoProc>(os::FindSymbol(gFlashDll.Module, "W_Get_Bios_Info"));
   auto getVersion = reinterpret_cast<GetEcFirmwareVersionProc>(os::FindSymbol(gFlashDll.Module, "GetEcFirmwareVersion"));

@@ -19,6 +19,8 @@ typedef int32_t(FLASH_DLL_CALL* GetBiosInfoProc)(void* area, int32_t size);
 typedef int32_t(FLASH_DLL_CALL* GetEcFirmwareVersionProc)(int32_t* version);
 }
 
+constexpr const char* FlashDllFileName = "flash.dll";
+
 struct FlashDllState {
   os::ModuleHandle Module = nullptr;
   GetBiosInfoProc W_Get_Bios_Info = nullptr;

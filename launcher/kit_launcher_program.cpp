@@ -13,7 +13,7 @@ namespace {
 
 std::optional<LauncherProgram::Refusal> AsRefusal(const std::optional<::Refusal>& refusal) {
   if (!refusal) return std::nullopt;
-  return LauncherProgram::Refusal{refusal->text, refusal->exitCode};
+  return LauncherProgram::Refusal{refusal->text, refusal->exitCode, refusal->kitMismatch};
 }
 
 // The launcher starts programs through the ANSI calls, as it does without /silent.
@@ -28,6 +28,11 @@ std::string AnsiText(const std::wstring& text) {
 }  // namespace
 
 std::optional<LauncherProgram::Refusal> KitLauncherProgram::IdentifyUpdate() { return AsRefusal(::IdentifyUpdate()); }
+
+std::optional<LauncherProgram::Refusal> KitLauncherProgram::CheckFlasher() {
+  heldFlasher_ = std::make_unique<HeldKitFile>(KitDirectory, FlasherFileName);
+  return AsRefusal(::CheckFlasher(*heldFlasher_));
+}
 
 std::optional<LauncherProgram::Refusal> KitLauncherProgram::RecordImageName() { return AsRefusal(::RecordImageName()); }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "deployment/exit_codes.h"
+#include "deployment/launcher_modes.h"
 #include "launcher/about_dlg.h"
 #include "launcher/kit_paths.h"
 #include "launcher/launch_program.h"
@@ -27,7 +28,8 @@ bool CQuillonDlg::OnInitDialog() {
 }
 
 void CQuillonDlg::Refuse(const Refusal& refusal) {
-  ShowMessage(refusal.text, refusal.caption);
+  if (refusal.kitMismatch) deployment::LogDialogKitRefusal(*refusal.kitMismatch, refusal.exitCode);
+  ShowMessage(refusal.text.c_str(), refusal.caption.c_str());
   os::OrderlyExit(refusal.exitCode);
 }
 
@@ -39,6 +41,8 @@ bool CQuillonDlg::OnCommand(int id) {
 }
 
 void CQuillonDlg::Start() {
+  const HeldKitFile flasher(KitDirectory, FlasherFileName);
+  if (const std::optional<Refusal> refusal = CheckFlasher(flasher)) Refuse(*refusal);
   if (const std::optional<Refusal> refusal = RecordImageName()) Refuse(*refusal);
   // Whether the flasher started or not, the launcher's part is done.
   LaunchProgram(FlasherPath(KitDirectory), FlasherParameters);

@@ -11,13 +11,17 @@
 
 namespace {
 
-constexpr Refusal KitPathTooLong = {
+const Refusal KitPathTooLong = {
     "The path of the update folder is too long. Copy the update files to a folder with a shorter path and start "
     "again.",
-    "Error", ExitCodeKitPathTooLong};
-constexpr Refusal FlashDllFailed = {"Load flash.dll failed!", "Error", ExitCodeFlashDllFailed};
-constexpr Refusal NoUpdate = {"You do not need to update firmware.", "Message", ExitCodeNoUpdate};
-constexpr Refusal SettingsNotWritten = {"Can not write the ini file.", "Error", ExitCodeSettingsNotWritten};
+    "Error", ExitCodeKitPathTooLong, std::nullopt};
+const Refusal FlashDllFailed = {"Load flash.dll failed!", "Error", ExitCodeFlashDllFailed, std::nullopt};
+const Refusal NoUpdate = {"You do not need to update firmware.", "Message", ExitCodeNoUpdate, std::nullopt};
+const Refusal SettingsNotWritten = {"Can not write the ini file.", "Error", ExitCodeSettingsNotWritten, std::nullopt};
+
+Refusal KitFileRefused(const KitFileMismatch& mismatch) {
+  return {deployment::KitMismatchText(mismatch), "Error", ExitCodeKitFileMismatch, mismatch};
+}
 
 // The launcher's own directory; nothing when its path came back cut short.
 std::optional<std::string> OwnDirectory() {
@@ -37,7 +41,11 @@ std::optional<Refusal> IdentifyUpdate() {
   if (!kitDirectory || !KitDirectoryFits(*kitDirectory)) return KitPathTooLong;
   KitDirectory = *kitDirectory;
   SetCurrentDirectoryA(KitDirectory.c_str());
-  if (!LoadFlashDll(KitDirectory)) return FlashDllFailed;
+  {
+    const HeldKitFile flashDll(KitDirectory, FlashDllFileName);
+    if (flashDll.Mismatch()) return KitFileRefused(*flashDll.Mismatch());
+    if (!LoadFlashDll(KitDirectory)) return FlashDllFailed;
+  }
   gFlashDll.W_Get_Bios_Info(gModelChoice.BiosInfo.data(), BiosInfoSizeArgument);
   if (!SelectImage()) return NoUpdate;
   return std::nullopt;
@@ -47,5 +55,10 @@ std::optional<Refusal> RecordImageName() {
   if (!WritePrivateProfileStringA("Info", "BinName", gModelChoice.ImageName.data(), SettingsPath(KitDirectory).c_str())) {
     return SettingsNotWritten;
   }
+  return std::nullopt;
+}
+
+std::optional<Refusal> CheckFlasher(const HeldKitFile& flasher) {
+  if (flasher.Mismatch()) return KitFileRefused(*flasher.Mismatch());
   return std::nullopt;
 }

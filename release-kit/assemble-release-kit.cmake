@@ -1,6 +1,6 @@
 # Puts the release kit together in KIT from scratch: the files of FILES (programs, uiset.ini),
 # FLASH_DLL as flash.dll, the name the launcher loads, <IMAGE>.Bin from IMAGES_FOLDER for each
-# name of IMAGES, and SHA256SUMS over all of them. Refuses a kit that would carry one of the
+# name of IMAGES, and SHA256SUMS over all of them but uiset.ini. Refuses a kit that would carry one of the
 # simulated notebook's substitutes.
 # Run with -DKIT=<folder> -DFILES=<a;b> -DFLASH_DLL=<dll> -DIMAGES_FOLDER=<folder> -DIMAGES=<name;name>
 #          -P assemble-release-kit.cmake.
@@ -31,8 +31,11 @@ foreach(pair IN LISTS sources)
     message(FATAL_ERROR "${source} carries the simulated notebook: a release kit must not")
   endif()
   file(COPY_FILE "${source}" "${KIT}/${name}")
-  file(SHA256 "${KIT}/${name}" sum)
-  # The form `sha256sum -c` reads: the sum, two spaces, the name.
-  string(APPEND sums "${sum}  ${name}\n")
+  # uiset.ini is left out: Quillon rewrites it on every start, and the programs check the rest.
+  if(NOT name STREQUAL "uiset.ini")
+    file(SHA256 "${KIT}/${name}" sum)
+    # The form `sha256sum -c` reads: the sum, two spaces, the name.
+    string(APPEND sums "${sum}  ${name}\n")
+  endif()
 endforeach()
 file(WRITE "${KIT}/SHA256SUMS" "${sums}")

@@ -3,12 +3,11 @@
 #include <cstdio>
 
 #include "deployment/exit_codes.h"
+#include "deployment/modes/launcher_block.h"
 #include "deployment/modes/one_flasher.h"
 #include "deployment/modes/printable_code.h"
 #include "deployment/modes/run_log_file.h"
 #include "deployment/modes/running_version.h"
-#include "deployment/modes/utf8_text.h"
-#include "platform/os/computer_name.h"
 #include "platform/os/program_files.h"
 #include "platform/os/single_instance.h"
 #include "platform/os/system_error_boxes.h"
@@ -54,13 +53,15 @@ int ExitCodeOf(CheckVerdict verdict) {
 
 int RunCheck(LauncherProgram& launcher) {
   os::SuppressSystemErrorBoxes();
-  deployment::RunLogBlock block("Quillon");
-  block.Line("Time", os::LocalTimeIso8601());
-  block.Line("Program version", KIT_VERSION);
-  block.Line("Computer", Utf8(os::ComputerName()));
-  block.Line("Mode", "check");
-  const std::optional<LauncherProgram::Refusal> refusal = launcher.IdentifyUpdate();
+  deployment::RunLogBlock block = LauncherBlock("check", os::LocalTimeIso8601());
+  std::optional<LauncherProgram::Refusal> refusal = launcher.IdentifyUpdate();
+  // The running version is read by the kit's flasher (also without an image for the
+  // notebook), which must be the kit's own.
+  if (!refusal || refusal->exitCode == ExitCodeNoUpdate) {
+    if (std::optional<LauncherProgram::Refusal> flasherRefusal = launcher.CheckFlasher()) refusal = flasherRefusal;
+  }
   if (refusal && refusal->exitCode != ExitCodeNoUpdate) {
+    AddKitCheckLine(block, refusal->kitMismatch);
     block.Line("Result", refusal->text);
     block.Line("Exit code", std::to_string(refusal->exitCode));
     deployment::StartRunLogBlock(block.Text());

@@ -162,6 +162,7 @@ std::string TailText(const RunLogEntry& entry, uint32_t elapsedMs) {
     const std::string romSum = record.romSumCutShort ? "not read (time-out)" : Format("0x%08X", gFlashRun.RomChecksum);
     text += Line("ROM checksum", record.flashModeEntered ? romSum : kNotApplicable);
   }
+  if (entry.kitMismatch) text += Line(KitCheckLogKey, deployment::KitMismatchLogValue(*entry.kitMismatch));
   for (const std::wstring& message : entry.messages) text += Line("Message", Utf8(message));
   text += Line("Result", Utf8(entry.result));
   text += Line("Exit code", entry.exitCode ? std::to_string(*entry.exitCode) : "none, the program goes on");

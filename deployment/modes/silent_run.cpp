@@ -8,11 +8,11 @@
 #include "deployment/modes/one_flasher.h"
 #include "deployment/modes/printable_code.h"
 #include "deployment/modes/check_run.h"
+#include "deployment/modes/launcher_block.h"
 #include "deployment/modes/run_log_file.h"
 #include "deployment/modes/running_version.h"
 #include "deployment/modes/switches.h"
 #include "deployment/modes/utf8_text.h"
-#include "platform/os/computer_name.h"
 #include "platform/os/program_files.h"
 #include "platform/os/single_instance.h"
 #include "platform/os/system_error_boxes.h"
@@ -26,15 +26,17 @@ struct Outcome {
   bool logged = true;
   // The flasher ran to its end: EC_version.txt holds the version it read as it ended.
   bool flasherEnded = false;
+  std::optional<KitFileMismatch> kitMismatch = std::nullopt;
 };
 
 using Refusal = LauncherProgram::Refusal;
 
-Outcome Refused(const Refusal& refusal) { return {refusal.text, refusal.exitCode}; }
+Outcome Refused(const Refusal& refusal) { return {refusal.text, refusal.exitCode, true, false, refusal.kitMismatch}; }
 
 // Sets runningVersion to the version read for a row that names its target, unless forced.
 Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVersion) {
   if (const std::optional<Refusal> refusal = launcher.IdentifyUpdate()) return Refused(*refusal);
+  if (const std::optional<Refusal> refusal = launcher.CheckFlasher()) return Refused(*refusal);
   const std::optional<std::string> target = launcher.TargetVersion();
   if (target && !RequestedSwitches().force) {
     runningVersion = ReadRunningVersion(launcher);
@@ -68,11 +70,7 @@ int RunSilently(LauncherProgram& launcher) {
   const std::string startedAt = os::LocalTimeIso8601();
   std::optional<std::string> runningVersion;
   const Outcome outcome = Update(launcher, runningVersion);
-  deployment::RunLogBlock block("Quillon");
-  block.Line("Time", startedAt);
-  block.Line("Program version", KIT_VERSION);
-  block.Line("Computer", Utf8(os::ComputerName()));
-  block.Line("Mode", RequestedSwitches().force ? "silent, forced" : "silent");
+  deployment::RunLogBlock block = LauncherBlock(RequestedSwitches().force ? "silent, forced" : "silent", startedAt);
   const std::string image = launcher.ChosenImage();
   // Codes that were read: the machine was identified, with or without an image for it.
   if (!image.empty() || outcome.exitCode == ExitCodeNoUpdate) {
@@ -86,6 +84,7 @@ int RunSilently(LauncherProgram& launcher) {
     if (!RequestedSwitches().force) block.Line("Running version", VersionText(runningVersion));
   }
   if (outcome.flasherEnded) block.Line("Version after", VersionText(launcher.VersionFileLine()));
+  AddKitCheckLine(block, outcome.kitMismatch);
   block.Line("Result", outcome.text);
   block.Line("Exit code", std::to_string(outcome.exitCode));
   if (outcome.logged) deployment::StartRunLogBlock(block.Text());

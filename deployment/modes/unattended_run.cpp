@@ -39,6 +39,8 @@ int ExitCodeOf(AutoFlashOutcome outcome) {
   switch (outcome) {
     case AutoFlashOutcome::ImageUnreadable:
       return ExitCodeImageUnreadable;
+    case AutoFlashOutcome::ImageNotOfKit:
+      return ExitCodeKitFileMismatch;
     case AutoFlashOutcome::Failed:
       return FailedRunExitCode();
     case AutoFlashOutcome::PassedWithoutFlashLog:

@@ -16,7 +16,8 @@ void FinishRun(RunLogEntry& log, AutoFlashOutcome outcome, ExitCodeOfOutcome exi
   FinishRunLog(log);
 }
 
-AutoFlashOutcome Outcome(bool flashed, bool logged) {
+AutoFlashOutcome Outcome(const RunLogEntry& log, bool flashed, bool logged) {
+  if (log.kitMismatch) return AutoFlashOutcome::ImageNotOfKit;
   if (!flashed) return AutoFlashOutcome::Failed;
   return logged ? AutoFlashOutcome::Passed : AutoFlashOutcome::PassedWithoutFlashLog;
 }
@@ -39,8 +40,9 @@ AutoFlashOutcome FlashNamedImage(TForm1& window, RunLogEntry& log, ExitCodeOfOut
   window.Memo_status->Clear();
   const bool flashed = FlashOnMainWindow(window, log) == 1;
   const bool logged = WriteFlashLog(flashed);
-  log.result = flashed ? (logged ? L"PASS" : L"PASS, but Flash_log.txt not written") : L"Fail";
-  const AutoFlashOutcome outcome = Outcome(flashed, logged);
+  log.result = flashed ? (logged ? L"PASS" : L"PASS, but Flash_log.txt not written")
+                       : (log.kitMismatch ? L"image does not match the update kit, nothing flashed" : L"Fail");
+  const AutoFlashOutcome outcome = Outcome(log, flashed, logged);
   FinishRun(log, outcome, exitCodeOf);
   window.Btn_Flash->SetEnabled(true);
   window.Btn_loadFILE->SetEnabled(true);

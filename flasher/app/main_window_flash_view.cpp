@@ -1,10 +1,13 @@
 #include "flasher/app/main_window_flash_view.h"
 
 #include "deployment/flasher_modes.h"
+#include "deployment/kit_check.h"
 #include "deployment/run_log.h"
 #include "flasher/app/Unit1.h"
 #include "flasher/app/ec_version_reader.h"
+#include "flasher/app/narrow_text.h"
 #include "flasher/engine/flash_procedure.h"
+#include "platform/forms/message_box.h"
 #include "platform/os/while_waiting.h"
 
 namespace {
@@ -33,10 +36,26 @@ class MainWindowFlashView : public FlashRunWindow {
   TForm1& window_;
 };
 
+// The kit's folder is the current directory: the image must be one its SHA256SUMS lists.
+ImageGate KitImageGate(RunLogEntry& log) {
+  return [&log](const std::vector<uint8_t>& image) {
+    const std::optional<KitFileMismatch> mismatch =
+        deployment::CheckKitBytes("", NarrowText(log.imageName).value_or(""), image.data(), image.size());
+    if (!mismatch) return true;
+    log.kitMismatch = mismatch;
+    // The name's bytes are the window text's characters, as NarrowText made them.
+    std::wstring text;
+    for (const char c : deployment::KitMismatchText(*mismatch)) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    forms::ShowMessage(text);
+    return false;
+  };
+}
+
 }  // namespace
 
 uint8_t FlashOnMainWindow(TForm1& window, RunLogEntry& log) {
   MainWindowFlashView view(window);
   RunLogWriteAhead writeAhead(log);
-  return RunFlashProcedure(view, static_cast<uint8_t>(window.UiSettings.FlashEndCmd), deployment::RequestedBackupFile());
+  return RunFlashProcedure(view, static_cast<uint8_t>(window.UiSettings.FlashEndCmd), deployment::RequestedBackupFile(),
+                           KitImageGate(log));
 }

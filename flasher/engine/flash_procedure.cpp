@@ -246,7 +246,7 @@ void LoadNextBank(uint32_t bank) {
 }
 
 uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand,
-                          const std::optional<std::filesystem::path>& backupFile) {
+                          const std::optional<std::filesystem::path>& backupFile, const ImageGate& gate) {
   FlashRunScope scope;
   // The image is read whole before the keyboard or the EC is touched. A size that cannot be
   // taken, or one beyond 256 banks (bank numbers are the top address byte and would wrap
@@ -255,6 +255,10 @@ uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand,
   StartRunState(static_cast<uint32_t>(gFlashRun.Image.size()));
   if (copy != ImageCopyResult::Read) {
     Show(window, copy == ImageCopyResult::TooLarge ? ImageTooLargeText : ImageReadFailedText, kOwnNotice);
+    return ShowRunFailed(window);
+  }
+  if (gate && !gate(gFlashRun.Image)) {
+    Show(window, ImageNotOfKitText, kOwnNotice);
     return ShowRunFailed(window);
   }
   scope.TurnKeyboardOff();

@@ -3,8 +3,10 @@
 // of a bank from the file.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "flasher/engine/run_failure.h"  // the time-out status texts
 
@@ -32,14 +34,21 @@ constexpr const wchar_t* ImageReadFailedText = L"Can't read Bin file!!";
 constexpr const wchar_t* ImageLargerThanChipText = L"Bin file larger than the flash chip, not flashed!!";
 constexpr const wchar_t* BackupStatusText = L"Backup....";
 constexpr const wchar_t* BackupNotWrittenText = L"Can't write the backup, nothing erased!!";
+constexpr const wchar_t* ImageNotOfKitText = L"Bin file does not match the update kit, not flashed!!";
+
+// Asked once the image is read whole, before the keyboard or the EC is touched: false
+// refuses the image and the run ends there. An empty gate accepts every image.
+using ImageGate = std::function<bool(const std::vector<uint8_t>& image)>;
 
 // Copies bank `bank`, the run's next, of the run's image copy into FlashImage, the part
 // past the image's end filled with 0xFF, counts the bank and adds its bytes to BinChecksum.
 // The caller names the bank: BanksLoaded is 8 bits and wraps to 0 after the 256th bank.
 void LoadNextBank(uint32_t bank);
 
-// Reads ImageFile (opened by the caller) whole into the run's copy, then flashes the copy;
-// 1 when every bank verified, else 0. With a backup file, the banks the run will erase are
-// first copied there; a copy that cannot be made whole ends the run before any erase.
+// Reads ImageFile (opened by the caller) whole into the run's copy, lets the gate look at
+// it, then flashes the copy; 1 when every bank verified, else 0. With a backup file, the
+// banks the run will erase are first copied there; a copy that cannot be made whole ends
+// the run before any erase.
 uint8_t RunFlashProcedure(FlashRunWindow& window, uint8_t flashEndCommand,
-                          const std::optional<std::filesystem::path>& backupFile = std::nullopt);
+                          const std::optional<std::filesystem::path>& backupFile = std::nullopt,
+                          const ImageGate& gate = {});

@@ -1,7 +1,8 @@
 # Configures a build tree of its own with the release kit's options and checks the outcome.
 # CASE names what is given:
 #   built            good DLLs: the release kit builds and holds exactly the programs,
-#                    flash.dll, uiset.ini, the table's images and SHA256SUMS
+#                    flash.dll, uiset.ini, the table's images and SHA256SUMS over all
+#                    of them but uiset.ini
 #   image_missing    the image folder lacks the table's last image
 #   <other>          a wrong DLL: configure must fail
 # The image folder is made from SAMPLES: each image the table names, and two files it does not.
@@ -80,7 +81,8 @@ foreach(line IN LISTS lines)
   list(APPEND summed ${CMAKE_MATCH_2})
 endforeach()
 list(SORT summed)
-list(REMOVE_ITEM expected SHA256SUMS)
+# uiset.ini is rewritten by Quillon on every start: a sum for it would refuse every kit run once.
+list(REMOVE_ITEM expected SHA256SUMS uiset.ini)
 if(NOT summed STREQUAL expected)
   message(FATAL_ERROR "SHA256SUMS covers '${summed}', expected '${expected}'")
 endif()

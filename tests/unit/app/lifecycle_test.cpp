@@ -115,6 +115,13 @@ TEST_F(LifecycleTest, StartsThatCannotFlashEndWithTheirOwnCodeAndFiles) {
          os::SetFileWriteFault("Flash_log.txt", os::FileWriteStep::Create);
        },
        1, {}, std::nullopt, "<missing>", flashing, true, "1.10\r\n"},
+      {"image the kit does not vouch for",
+       [] {
+         WriteFile("R341.Bin", std::string(70000, '\x3C'));
+         WriteFile("SHA256SUMS", std::string(64, '0') + "  R341.Bin\n");
+       },
+       1, {L"The file R341.Bin does not match the update kit. Copy the whole kit again."}, "", "Fail\r\n", flashing,
+       true, "1.10\r\n"},
       // The quit request of the missing file ends the loop; its code is not the exit code.
       {"uiset.ini missing", [] { std::filesystem::remove("uiset.ini"); }, 0,
        {L"ini Load fail,pls check uiset.ini!!"}, "", "<missing>", "<missing>", true, "00000\r\n"},
@@ -124,7 +131,7 @@ TEST_F(LifecycleTest, StartsThatCannotFlashEndWithTheirOwnCodeAndFiles) {
   backend.QueueUserAction([&userActed] { userActed = true; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* file : {"uiset.ini", "R341.Bin", "Flash_log.txt", "state.txt", "EC_version.txt",
+    for (const char* file : {"uiset.ini", "R341.Bin", "SHA256SUMS", "Flash_log.txt", "state.txt", "EC_version.txt",
                              "system32/inpout32.dll"}) {
       std::filesystem::remove(file);
     }

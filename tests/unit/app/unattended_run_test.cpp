@@ -24,6 +24,9 @@ namespace {
 
 const std::string kImage(70000, '\x3C');
 const std::string kOlderFirmware(0x100000, '\x5A');
+constexpr const char* kNotOfKit = "The file R341.Bin does not match the update kit. Copy the whole kit again.";
+
+std::string ImageSha256() { return os::Sha256Hex(reinterpret_cast<const uint8_t*>(kImage.data()), kImage.size()); }
 
 class UnattendedRunTest : public LifecycleTest {
  protected:
@@ -66,7 +69,7 @@ TEST_F(UnattendedRunTest, VerifiedFlashEndsWithZeroWhateverTheSettingsSayAndSave
   EXPECT_EQ(ReadFile("Flash_log.txt"), "PASS\r\n");
   EXPECT_EQ(ReadFile("uiset.ini"), settings) << "AutoFlash, Warring Show and SilentRun go back as read";
   EXPECT_EQ(ReadFile(RunLogFileName).find("Message: "), std::string::npos) << "no power warning";
-  const std::string sha256 = os::Sha256Hex(reinterpret_cast<const uint8_t*>(kImage.data()), kImage.size());
+  const std::string sha256 = ImageSha256();
   ExpectLogLines({"Mode: unattended", "Image: R341.Bin, 70000 bytes, SHA-256 " + sha256, "Result: PASS",
                   "Exit code: 0"});
 }
@@ -110,6 +113,12 @@ TEST_F(UnattendedRunTest, EachOutcomeHasItsExitCodeOutputAndBlock) {
       {"image unreadable", [] { std::filesystem::remove("R341.Bin"); }, 21, "Can't read Bin file!!\n", "<missing>",
        true,
        {"Image: R341.Bin, not opened", "Message: Can't read Bin file!!", "Result: image not opened", "Exit code: 21"}},
+      {"image the kit does not vouch for", [] { WriteFile("SHA256SUMS", std::string(64, '0') + "  R341.Bin\n"); }, 29,
+       std::string(kNotOfKit) + "\n", "Fail\r\n", true,
+       {"Chip ID: not identified",
+        "Kit check: R341.Bin refused, SHA-256 expected " + std::string(64, '0') + ", found " + ImageSha256(),
+        std::string("Message: ") + kNotOfKit, "Result: image does not match the update kit, nothing flashed",
+        "Exit code: 29"}},
       {"port library does not open", [] { unsetenv("KORRIN_SIM_MACHINE"); }, 24,
        "Please Check Administrator or InpOut32.DLL !", "<missing>", true,
        {"Result: port I/O library not usable", "Exit code: 24"}},
@@ -124,7 +133,9 @@ TEST_F(UnattendedRunTest, EachOutcomeHasItsExitCodeOutputAndBlock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* file : {RunLogFileName, "state.txt", "system32/inpout32.dll"}) std::filesystem::remove(file);
+    for (const char* file : {RunLogFileName, "state.txt", "system32/inpout32.dll", "SHA256SUMS"}) {
+      std::filesystem::remove(file);
+    }
     os::ClearFileWriteFaults();
     testsupport::ResetEngineState();
     setenv("KORRIN_SIM_MACHINE", std::filesystem::absolute("notebook.machine").c_str(), 1);

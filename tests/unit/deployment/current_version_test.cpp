@@ -26,9 +26,9 @@ FakeLauncher RowWithTarget() {
   return launcher;
 }
 
-const std::vector<std::string> kReadThenFlash = {"identify", "quiet flasher /version", "record",
+const std::vector<std::string> kReadThenFlash = {"identify", "check flasher", "quiet flasher /version", "record",
                                                  "flasher /unattended"};
-const std::vector<std::string> kReadOnly = {"identify", "quiet flasher /version"};
+const std::vector<std::string> kReadOnly = {"identify", "check flasher", "quiet flasher /version"};
 
 using CurrentVersionTest = LauncherModeTest;
 
@@ -51,7 +51,7 @@ TEST_F(CurrentVersionTest, SilentFlashesOnlyWhatIsNotCurrent) {
       {"no EC_version.txt", "3.41", {true, 0}, std::nullopt, 0, kReadThenFlash},
       {"an empty EC_version.txt", "3.41", {true, 0}, "", 0, kReadThenFlash},
       {"the row names no target: no readout", std::nullopt, {true, 0}, "3.41", 0,
-       {"identify", "record", "flasher /unattended"}},
+       {"identify", "check flasher", "record", "flasher /unattended"}},
   };
   for (const Case& c : cases) {
     FakeLauncher launcher = RowWithTarget();
@@ -78,7 +78,7 @@ TEST_F(CurrentVersionTest, ForceFlashesACurrentNotebookWithoutReadingItsVersion)
   FakeLauncher launcher = RowWithTarget();
   launcher.versionFile = "3.41";
   EXPECT_EQ(Run(launcher, {L"/silent", L"/force"}), 0);
-  EXPECT_EQ(launcher.steps, (std::vector<std::string>{"identify", "record", "flasher /unattended"}));
+  EXPECT_EQ(launcher.steps, (std::vector<std::string>{"identify", "check flasher", "record", "flasher /unattended"}));
   EXPECT_EQ(BlockFromMode(),
             "Mode: silent, forced\r\nBoard: 3D52\r\nModel: KR2R\r\nImage: R341.Bin\r\nTarget version: 3.41\r\n"
             "Version after: 3.41\r\nResult: started KorrinFlash.exe /unattended, it ended with 0\r\nExit code: 0\r\n\r\n");
@@ -144,7 +144,7 @@ TEST_F(CurrentVersionTest, CheckLeavesARunningFlasherAlone) {
   ASSERT_TRUE(runningFlasher.Taken());
   FakeLauncher launcher = RowWithTarget();
   EXPECT_EQ(Run(launcher, {L"/check"}), ExitCodeAnotherFlasherRunning);
-  EXPECT_EQ(launcher.steps, std::vector<std::string>{"identify"});
+  EXPECT_EQ(launcher.steps, (std::vector<std::string>{"identify", "check flasher"}));
   EXPECT_EQ(Log(), "<missing>") << "the run log is the running flasher's to write";
   EXPECT_NE(output_.find(AnotherFlasherRunningText), std::string::npos) << output_;
 }

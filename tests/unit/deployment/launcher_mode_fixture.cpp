@@ -23,6 +23,11 @@ std::optional<LauncherProgram::Refusal> FakeLauncher::IdentifyUpdate() {
   return identifyRefusal;
 }
 
+std::optional<LauncherProgram::Refusal> FakeLauncher::CheckFlasher() {
+  steps.push_back("check flasher");
+  return checkRefusal;
+}
+
 std::optional<LauncherProgram::Refusal> FakeLauncher::RecordImageName() {
   steps.push_back("record");
   return recordRefusal;

@@ -14,6 +14,7 @@
 
 struct FakeLauncher : LauncherProgram {
   std::optional<Refusal> identifyRefusal;
+  std::optional<Refusal> checkRefusal;
   std::optional<Refusal> recordRefusal;
   std::string imageOnIdentify = "R341";
   std::optional<std::string> target;
@@ -25,6 +26,7 @@ struct FakeLauncher : LauncherProgram {
   std::vector<std::string> steps;
 
   std::optional<Refusal> IdentifyUpdate() override;
+  std::optional<Refusal> CheckFlasher() override;
   std::optional<Refusal> RecordImageName() override;
   std::string ChosenImage() const override { return image; }
   std::optional<std::string> TargetVersion() const override { return image.empty() ? std::nullopt : target; }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "deployment/exit_codes.h"
+#include "deployment/kit_check.h"
 #include "deployment/launcher_modes.h"
 #include "tests/unit/deployment/launcher_mode_fixture.h"
 #include "deployment/modes/one_flasher.h"
@@ -53,7 +54,7 @@ TEST_F(SilentRunTest, OutcomesTheirCodesAndTheirBlocks) {
        std::nullopt,
        {true, 0},
        0,
-       {"identify", "record", "flasher /unattended"},
+       {"identify", "check flasher", "record", "flasher /unattended"},
        "Mode: silent\r\nBoard: 3D52\r\nModel: KR?R\r\nImage: VX14A01.Bin\r\nVersion after: 3.41\r\nResult: started KorrinFlash.exe /unattended, it ended with 0\r\n"
        "Exit code: 0\r\n\r\n"},
       {"flasher's own code passes through",
@@ -61,7 +62,7 @@ TEST_F(SilentRunTest, OutcomesTheirCodesAndTheirBlocks) {
        std::nullopt,
        {true, 21},
        21,
-       {"identify", "record", "flasher /unattended"},
+       {"identify", "check flasher", "record", "flasher /unattended"},
        "Mode: silent\r\nBoard: 3D52\r\nModel: KR?R\r\nImage: VX14A01.Bin\r\nVersion after: 3.41\r\nResult: started KorrinFlash.exe /unattended, it ended with 21\r\n"
        "Exit code: 21\r\n\r\n"},
       {"no image applies",
@@ -76,14 +77,14 @@ TEST_F(SilentRunTest, OutcomesTheirCodesAndTheirBlocks) {
        LauncherProgram::Refusal{"Can not write the ini file.", ExitCodeSettingsNotWritten},
        {true, 0},
        ExitCodeSettingsNotWritten,
-       {"identify", "record"},
+       {"identify", "check flasher", "record"},
        "Mode: silent\r\nBoard: 3D52\r\nModel: KR?R\r\nImage: VX14A01.Bin\r\nResult: Can not write the ini file.\r\nExit code: 15\r\n\r\n"},
       {"flasher not started",
        std::nullopt,
        std::nullopt,
        {false, 2},
        ExitCodeFlasherNotStarted,
-       {"identify", "record", "flasher /unattended"},
+       {"identify", "check flasher", "record", "flasher /unattended"},
        "Mode: silent\r\nBoard: 3D52\r\nModel: KR?R\r\nImage: VX14A01.Bin\r\nResult: KorrinFlash.exe /unattended could not be started or waited "
        "for, system error 2\r\nExit code: 16\r\n\r\n"},
   };
@@ -101,12 +102,45 @@ TEST_F(SilentRunTest, OutcomesTheirCodesAndTheirBlocks) {
   }
 }
 
+// A file of the kit refused ends both runs before the flasher is started for anything, and
+// the block names the file with both sums.
+TEST_F(SilentRunTest, KitFileRefusedStartsNothing) {
+  const KitFileMismatch dll{"flash.dll", std::string(64, 'a'), std::string(64, 'b')};
+  const KitFileMismatch flasher{"KorrinFlash.exe", "", std::string(64, 'c')};
+  const auto refusal = [](const KitFileMismatch& m) {
+    return LauncherProgram::Refusal{deployment::KitMismatchText(m), ExitCodeKitFileMismatch, m};
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> arguments;
+    bool atIdentify;
+    KitFileMismatch mismatch;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"/silent, flash.dll", {L"/silent"}, true, dll, {"identify"}},
+      {"/silent, flasher", {L"/silent"}, false, flasher, {"identify", "check flasher"}},
+      {"/check, flash.dll", {L"/check"}, true, dll, {"identify"}},
+      {"/check, flasher", {L"/check"}, false, flasher, {"identify", "check flasher"}},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / RunLogFileName);
+    FakeLauncher launcher = RowWithoutTarget();
+    (c.atIdentify ? launcher.identifyRefusal : launcher.checkRefusal) = refusal(c.mismatch);
+    EXPECT_EQ(Run(launcher, c.arguments), ExitCodeKitFileMismatch) << c.name;
+    EXPECT_EQ(launcher.steps, c.steps) << c.name;
+    const std::string line = "\r\nKit check: " + deployment::KitMismatchLogValue(c.mismatch) + "\r\nResult: The file " +
+                             c.mismatch.file + " does not match the update kit. Copy the whole kit again.\r\nExit code: 29\r\n";
+    EXPECT_NE(Log().find(line), std::string::npos) << c.name << "\n" << Log();
+  }
+}
+
 TEST_F(SilentRunTest, RunningFlasherIsLeftAloneWithItsSettingsAndItsLog) {
   os::SingleInstance runningFlasher(FlasherGuardName);
   ASSERT_TRUE(runningFlasher.Taken());
   FakeLauncher launcher = RowWithoutTarget();
   EXPECT_EQ(Run(launcher, {L"/silent"}), ExitCodeAnotherFlasherRunning);
-  EXPECT_EQ(launcher.steps, std::vector<std::string>{"identify"}) << "uiset.ini is the running flasher's";
+  EXPECT_EQ(launcher.steps, (std::vector<std::string>{"identify", "check flasher"})) << "uiset.ini is the running flasher's";
   EXPECT_EQ(Log(), "<missing>") << "the run log is the running flasher's to write";
   EXPECT_NE(output_.find(AnotherFlasherRunningText), std::string::npos) << output_;
 }

@@ -482,6 +482,40 @@ TEST_F(FlashProcedureTest, ImageOfTheIdentifiedChipsSizeFits) {
   }
 }
 
+// The gate sees the copy read whole, before the keyboard or the EC hears of the run: a
+// refused image touches no port and leaves the flash as it was; an accepted one flashes.
+TEST_F(FlashProcedureTest, GateSeesTheWholeCopyBeforeAnyPortIsTouched) {
+  const ShownStep refused{"Bin file does not match the update kit, not flashed!!", kUnchanged, kUnchanged, kAtEnd, 50};
+  const ShownStep runFailed{"Verify Fail!!", 76, "76", kAtEnd, 50};
+  const std::vector<uint8_t> image = SampleImage(BankSize + 10);
+  for (const bool accepted : {false, true}) {
+    window = ShownStepsWindow{};
+    BootMachine({}).EnableTrace(true);
+    OpenImage(image);
+    std::vector<uint8_t> seen;
+    bool portsTouchedFirst = false;
+    const ImageGate gate = [&](const std::vector<uint8_t>& copy) {
+      seen = copy;
+      portsTouchedFirst = !Notebook().Trace().empty();
+      return accepted;
+    };
+    testing::internal::CaptureStdout();
+    const uint8_t result = RunFlashProcedure(window, kEndCommand, std::nullopt, gate);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(seen, image) << accepted;
+    EXPECT_FALSE(portsTouchedFirst) << accepted;
+    EXPECT_EQ(result, accepted ? 1 : 0);
+    if (accepted) {
+      ExpectFlashHolds(image, "accepted");
+    } else {
+      ExpectShown({refused, runFailed}, "refused");
+      EXPECT_TRUE(Notebook().Trace().empty()) << "neither the 8042 nor the EC hears of a refused image";
+      EXPECT_TRUE(FlashAsBooted());
+    }
+    ExpectMachineReleased(accepted ? "accepted" : "refused");
+  }
+}
+
 // The run reads the image whole before it turns the keyboard off: whatever happens to the
 // file afterwards, the flash gets the image as it was then, and verifies against it.
 TEST_F(FlashProcedureTest, ImageChangedOnDiskDuringTheRunIsFlashedAsItWasRead) {
