@@ -67,6 +67,7 @@
 #include <vector>
 
 #include "tests/e2e/driver/steps.h"
+#include "tests/e2e/driver/target_windows.h"
 
 namespace {
 
@@ -114,6 +115,10 @@ int main() {
     if (plan[n].step->run(session, plan[n].arguments, &error)) continue;
     std::wstring what = plan[n].step->name;
     for (const std::wstring& argument : plan[n].arguments) what += L" " + argument;
+    // A box nobody answered is the usual reason a program stands still: name it.
+    if (HWND box = driver::FindMessageBox(session.process)) {
+      error += L"; a message box is open: \"" + driver::CaptionOf(GetDlgItem(box, 0xFFFF)) + L"\"";
+    }
     PrintError(L"step " + std::to_wstring(n + 1) + L" (" + what + L"): " + error);
     return 1;
   }
