@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -22,17 +23,17 @@ struct KitFileMismatch {
 
 namespace deployment {
 
-// The check of these bytes, kit folder given with its trailing separator (empty: the
-// current directory): nullopt when the folder holds no SHA256SUMS, or when a line there
-// for the file's name (its last path part; case and either slash do not matter) has the
-// bytes' sum.
-std::optional<KitFileMismatch> CheckKitBytes(const std::string& kitDirectory, const std::string& filePath,
+// The check of these bytes against the kit folder's list: nullopt when the folder holds no
+// SHA256SUMS, or when a line there for the file's name (its last path part; case and
+// either slash do not matter) has the bytes' sum. The kit folder is the programs' own
+// folder, wherever the file itself lies.
+std::optional<KitFileMismatch> CheckKitBytes(const std::filesystem::path& kitFolder, const std::string& filePath,
                                              const uint8_t* data, size_t size);
 
 // The same for a file read from its start through the open stream, which stays open: the
 // caller keeps it open (denying writers) until the file is used, so that what was checked
 // is what gets used. A null stream is a file that could not be opened: it has no sum.
-std::optional<KitFileMismatch> CheckKitFile(const std::string& kitDirectory, const std::string& filePath,
+std::optional<KitFileMismatch> CheckKitFile(const std::filesystem::path& kitFolder, const std::string& filePath,
                                             std::FILE* file);
 
 // The message a person is shown: "The file NAME does not match the update kit. Copy the

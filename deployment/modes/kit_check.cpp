@@ -26,10 +26,9 @@ struct SumsFile {
   std::string text;
 };
 
-std::optional<SumsFile> ReadSumsFile(const std::string& kitDirectory) {
-  const std::string path = kitDirectory + KitSumsFileName;
+std::optional<SumsFile> ReadSumsFile(const std::filesystem::path& kitFolder) {
   errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(os::OpenForReadingDenyingWriters(path.c_str()));
+  std::unique_ptr<std::FILE, FileCloser> file(os::OpenForReadingDenyingWriters(kitFolder / KitSumsFileName));
   if (!file) {
     if (errno == ENOENT) return std::nullopt;
     return SumsFile{};
@@ -81,8 +80,9 @@ std::string ListedSum(const std::string& sumsText, const std::string& name) {
 
 // The file's bytes are hashed only when the kit has a list to check them against.
 template <typename HashBytes>
-std::optional<KitFileMismatch> Check(const std::string& kitDirectory, const std::string& filePath, HashBytes hash) {
-  const std::optional<SumsFile> sums = ReadSumsFile(kitDirectory);
+std::optional<KitFileMismatch> Check(const std::filesystem::path& kitFolder, const std::string& filePath,
+                                     HashBytes hash) {
+  const std::optional<SumsFile> sums = ReadSumsFile(kitFolder);
   if (!sums) return std::nullopt;
   KitFileMismatch mismatch{LastPathPart(filePath), {}, hash()};
   if (sums->readable) mismatch.expected = ListedSum(sums->text, mismatch.file);
@@ -110,14 +110,14 @@ std::string StreamSum(std::FILE* file) {
 
 namespace deployment {
 
-std::optional<KitFileMismatch> CheckKitBytes(const std::string& kitDirectory, const std::string& filePath,
+std::optional<KitFileMismatch> CheckKitBytes(const std::filesystem::path& kitFolder, const std::string& filePath,
                                              const uint8_t* data, size_t size) {
-  return Check(kitDirectory, filePath, [&] { return os::Sha256Hex(data, size); });
+  return Check(kitFolder, filePath, [&] { return os::Sha256Hex(data, size); });
 }
 
-std::optional<KitFileMismatch> CheckKitFile(const std::string& kitDirectory, const std::string& filePath,
+std::optional<KitFileMismatch> CheckKitFile(const std::filesystem::path& kitFolder, const std::string& filePath,
                                             std::FILE* file) {
-  return Check(kitDirectory, filePath, [&] { return StreamSum(file); });
+  return Check(kitFolder, filePath, [&] { return StreamSum(file); });
 }
 
 std::string KitMismatchText(const KitFileMismatch& mismatch) {

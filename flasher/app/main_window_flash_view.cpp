@@ -8,6 +8,7 @@
 #include "flasher/app/narrow_text.h"
 #include "flasher/engine/flash_procedure.h"
 #include "platform/forms/message_box.h"
+#include "platform/os/program_files.h"
 #include "platform/os/while_waiting.h"
 
 namespace {
@@ -36,11 +37,12 @@ class MainWindowFlashView : public FlashRunWindow {
   TForm1& window_;
 };
 
-// The kit's folder is the current directory: the image must be one its SHA256SUMS lists.
+// The image must be one the SHA256SUMS of the program's own folder lists: the current
+// directory, where the image usually lies, moves with the open-file dialog.
 ImageGate KitImageGate(RunLogEntry& log) {
   return [&log](const std::vector<uint8_t>& image) {
     const std::optional<KitFileMismatch> mismatch =
-        deployment::CheckKitBytes("", NarrowText(log.imageName).value_or(""), image.data(), image.size());
+        deployment::CheckKitBytes(os::ProgramFolder(), NarrowText(log.imageName).value_or(""), image.data(), image.size());
     if (!mismatch) return true;
     log.kitMismatch = mismatch;
     // The name's bytes are the window text's characters, as NarrowText made them.

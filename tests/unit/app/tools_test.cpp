@@ -17,6 +17,8 @@
 #include "protocol/spi_nor.h"
 #include "sim/flash_bank_changes.h"
 #include "platform/os/clock.h"
+#include "platform/os/program_files.h"
+#include "platform/os/sha256.h"
 #include "tests/unit/sample_image.h"
 
 namespace {
@@ -176,6 +178,36 @@ TEST_F(ToolsTest, LoadThenFlashThenBothChecksumsAgree) {
 
 // The ROM tool always ends flash mode with 0xFC, whatever the settings name for the run:
 // only an EC firmware that knows 0xFC leaves flash mode on it.
+// The open-file dialog moves the current directory to the image's folder; the image is
+// still checked against the list in the program's own folder, not one lying beside it.
+TEST_F(ToolsTest, ManualFlashChecksTheImageAgainstTheProgramsFolder) {
+  Boot();
+  std::fill(Notebook().Flash().begin(), Notebook().Flash().end(), 0x5A);
+  const std::vector<uint8_t> before = Notebook().Flash();
+  const std::string image = MakeImage(0x10000);
+  const std::string imageSum = os::Sha256Hex(reinterpret_cast<const uint8_t*>(image.data()), image.size());
+  WriteFile("SHA256SUMS", std::string(64, '0') + "  image.bin\n");
+  std::filesystem::create_directory("elsewhere");
+  WriteFile("elsewhere/image.bin", image);
+  WriteFile("elsewhere/SHA256SUMS", imageSum + "  image.bin\n");
+  const std::filesystem::path kit = std::filesystem::current_path();
+  os::SetProgramFolder(kit);
+  std::filesystem::current_path("elsewhere");
+  backend.AnswerOpenDialog(ImagePath("image.bin"));
+  backend.Click(*form().Btn_loadFILE);
+  backend.Click(*form().Btn_Flash);
+  os::SetProgramFolder({});
+  std::filesystem::current_path(kit);
+  EXPECT_EQ(MessageBoxTexts(),
+            (std::vector<std::wstring>{
+                L"Please save the document is in use and turn off the use of the program before Flash EC!!",
+                L"The file image.bin does not match the update kit. Copy the whole kit again."}));
+  EXPECT_EQ(form().Lbl_status->Caption(), L"Verify Fail!!");
+  EXPECT_EQ(Notebook().Flash(), before);
+  EXPECT_TRUE(Notebook().KeyboardEnabled());
+  EXPECT_TRUE(form().Btn_Flash->Enabled());
+}
+
 TEST_F(ToolsTest, FlashChecksumEndsFlashModeWithItsOwnEndCommand) {
   struct Case {
     uint8_t machineEnd;

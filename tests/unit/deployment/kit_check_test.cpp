@@ -31,7 +31,7 @@ class KitCheckTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(kit_); }
 
-  std::string Kit() const { return kit_.string() + "/"; }
+  const fs::path& Kit() const { return kit_; }
   void WriteSums(const std::string& text) const { std::ofstream(kit_ / KitSumsFileName, std::ios::binary) << text; }
   std::optional<KitFileMismatch> Check(const std::string& name, const std::string& bytes) const {
     return deployment::CheckKitBytes(Kit(), name, Bytes(bytes), bytes.size());
