@@ -26,7 +26,7 @@ case $mode in
     ;;
   manual)
     set_setting AutoFlash 0
-    before_probe=(window TForm1 '*' click 'Load *.Bin' open-file "$(wine_windows_path "$kit_dir/R341.Bin")"
+    before_probe=(window TForm1 '*' click 'Load *.Bin' open-file "$(kit_drive_path R341.Bin)"
       wait-text 'right-of:Status :' Ready)
     steps=(window TForm1 '*' click Flash box 1 wait-text 'right-of:Status :' 'Start Block....' end-session
       wait-text 'right-of:Status :' 'CheckSum OK!!' wait-enabled Flash end-session close wait-gone)

@@ -10,7 +10,7 @@ source "$(dirname "$0")/scenario-lib.sh"
 scenario_begin "$@"
 
 image=R528.Bin
-image_path=$(wine_windows_path "$kit_dir/$image")
+image_path=$(kit_drive_path "$image")
 sum=$(od -An -v -tu1 "$kit_dir/$image" | awk '{ for (i = 1; i <= NF; i++) s += $i } END { print s }')
 set_setting AutoFlash 0
 set_setting "FlashEnd CMD" 0xFC

@@ -74,6 +74,14 @@ set_setting() {
   grep -q "^$1=$2"$'\r'"\$" "$kit_dir/uiset.ini" || { echo "no line '$1' in uiset.ini" >&2; exit 1; }
 }
 
+# kit_drive_path NAME: the Windows path of a file of the kit copy through the drive K:,
+# which the scenario's prefix maps to that folder. An image path the window takes is at most
+# 99 characters; the kit copy's own path grows with the checkout's.
+kit_drive_path() {
+  ln -sfn "$kit_dir" "$prefix/dosdevices/k:"
+  echo "K:\\$1"
+}
+
 # run_flasher [STEP...]: runs KorrinFlash.exe (with the arguments in the array
 # flasher_arguments, none unless a scenario sets them) and, beside it, the driver with these
 # steps (each wait within flash_limit unless they set a "timeout"), then until the flasher
