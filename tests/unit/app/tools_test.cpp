@@ -176,8 +176,6 @@ TEST_F(ToolsTest, LoadThenFlashThenBothChecksumsAgree) {
   EXPECT_TRUE(Notebook().Violations().empty());
 }
 
-// The ROM tool always ends flash mode with 0xFC, whatever the settings name for the run:
-// only an EC firmware that knows 0xFC leaves flash mode on it.
 // The open-file dialog moves the current directory to the image's folder; the image is
 // still checked against the list in the program's own folder, not one lying beside it.
 TEST_F(ToolsTest, ManualFlashChecksTheImageAgainstTheProgramsFolder) {
@@ -208,6 +206,8 @@ TEST_F(ToolsTest, ManualFlashChecksTheImageAgainstTheProgramsFolder) {
   EXPECT_TRUE(form().Btn_Flash->Enabled());
 }
 
+// The ROM tool always ends flash mode with 0xFC, whatever the settings name for the run:
+// only an EC firmware that knows 0xFC leaves flash mode on it.
 TEST_F(ToolsTest, FlashChecksumEndsFlashModeWithItsOwnEndCommand) {
   struct Case {
     uint8_t machineEnd;
