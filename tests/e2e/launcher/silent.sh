@@ -73,8 +73,11 @@ run_silent
 
 check_transcript
 check_silent_outcome "$code" "$result" "$image"
+# Each block's mode and outcome, and Quillon's reading of the running version, name the
+# run that is missing or too many.
 [ "$(sed -n 's/^== \(.*\) run ==\r$/\1/p' "$kit_copy/KorrinFlash.log" 2>/dev/null | tr '\n' ' ')" = "$blocks " ] ||
-  fail "KorrinFlash.log's blocks are not $blocks: $(grep '^== ' "$kit_copy/KorrinFlash.log" 2>&1 | tr -d '\r' | tr '\n' ' ')"
+  fail "KorrinFlash.log's blocks are not $blocks: $(grep -E '^(== |Mode:|Running version:|Result:|Exit code:)' \
+    "$kit_copy/KorrinFlash.log" 2>&1 | tr -d '\r' | tr '\n' ' ')"
 if [ "$settings_kept" = 1 ] && [ -f "$kit_copy/uiset.ini" ]; then
   cmp -s "$scenario_dir/uiset-before.ini" "$kit_copy/uiset.ini" || fail "uiset.ini changed"
 fi
