@@ -5,8 +5,10 @@
 #include "flasher/app/Unit1.h"
 #include "platform/forms/application.h"
 #include "platform/forms/win32/win32_backend.h"
+#include "platform/os/dll_search.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  os::LimitDllSearchToSystemDirectory();
   // Before anything else: a second flasher reads, writes and loads nothing.
   if (!deployment::TakeFlasherGuard()) return deployment::RefuseSecondFlasher();
   forms::Win32Backend backend(instance);
