@@ -2,6 +2,8 @@
 // What the flasher program asks of the deployment modes (the switches /unattended,
 // /version and /backup), at each step of its life. Without a deployment switch every answer leaves the
 // program as it is for a person at the screen.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -63,6 +65,16 @@ int ExitCodeAfterMessageLoop();
 
 // The backup file of a flash run that starts now, when one was asked for.
 std::optional<std::filesystem::path> RequestedBackupFile();
+
+// Whether these bytes are a backup this flasher wrote, so that the manual flash may put it
+// back on a kit whose SHA256SUMS cannot list it: the file's name (its last path part) is a
+// backup's, and a flasher block of the run log in the kit folder (KorrinFlash.log, or the
+// older KorrinFlash.log.1) has a Backup line naming it with these bytes' size and SHA-256.
+// That line is written only once the backup is whole under its name, and its sum comes last:
+// a line cut off, or one that says the backup was not written, vouches for nothing. The log
+// is trusted as far as SHA256SUMS beside it: only administrators may write the kit folder.
+bool IsRecordedBackup(const std::filesystem::path& kitFolder, const std::string& filePath, const uint8_t* data,
+                      size_t size);
 
 // The first step of the program's entry, before it reads, writes or loads anything: the
 // one-flasher guard, held for the process's life. False when another flasher runs.

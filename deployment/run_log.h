@@ -27,6 +27,7 @@ struct RunLogEntry {
   std::wstring version;         // the version-only run's readout
   std::vector<std::wstring> messages;  // texts of the boxes an unattended run did not show
   std::optional<KitFileMismatch> kitMismatch;  // the image the kit did not vouch for
+  std::string recordedBackup;  // the image SHA256SUMS does not list, taken as a backup the log records
   // What of the block is already on disk: its head, and that many bank lines after it.
   bool headWritten = false;
   size_t bankLinesWritten = 0;

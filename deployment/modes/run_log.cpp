@@ -106,7 +106,8 @@ std::string BackupText() {
   const FlashRunRecord& record = gFlashRunRecord;
   if (record.backupFileName.empty()) return "none";
   if (!record.backupWritten) return record.backupFileName + " not written";
-  return record.backupFileName + ", SHA-256 " + (record.backupSha256.empty() ? "not available" : record.backupSha256);
+  return record.backupFileName + ", " + std::to_string(record.backupBytes) + " bytes, SHA-256 " +
+         (record.backupSha256.empty() ? "not available" : record.backupSha256);
 }
 
 std::string Line(const std::string& key, const std::string& value) { return deployment::RunLogBlock::LineText(key, value); }
@@ -163,6 +164,10 @@ std::string TailText(const RunLogEntry& entry, uint32_t elapsedMs) {
     text += Line("ROM checksum", record.flashModeEntered ? romSum : kNotApplicable);
   }
   if (entry.kitMismatch) text += Line(KitCheckLogKey, deployment::KitMismatchLogValue(*entry.kitMismatch));
+  if (!entry.recordedBackup.empty()) {
+    text += Line("Restore", entry.recordedBackup + " not listed in " + KitSumsFileName +
+                                ", taken as a backup the run log records");
+  }
   for (const std::wstring& message : entry.messages) text += Line("Message", Utf8(message));
   text += Line("Result", Utf8(entry.result));
   text += Line("Exit code", entry.exitCode ? std::to_string(*entry.exitCode) : "none, the program goes on");

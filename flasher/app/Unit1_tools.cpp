@@ -110,7 +110,7 @@ void TForm1::Btn_FlashClick(forms::Control*) {
   Btn_ClsWinClick(this);
   RunLogEntry log = StartRunLog(RunMode::Manual);
   log.imageName = Lbl_FilePath->Caption();
-  log.result = FlashOnMainWindow(*this, log) == 1 ? L"PASS" : L"Fail";
+  log.result = FlashOnMainWindow(*this, log, KitImages::ListedOrRecordedBackup) == 1 ? L"PASS" : L"Fail";
   FinishRunLog(log);
   Btn_Flash->SetEnabled(true);
   Btn_loadFILE->SetEnabled(true);

@@ -38,12 +38,19 @@ class MainWindowFlashView : public FlashRunWindow {
 };
 
 // The image must be one the SHA256SUMS of the program's own folder lists: the current
-// directory, where the image usually lies, moves with the open-file dialog.
-ImageGate KitImageGate(RunLogEntry& log) {
-  return [&log](const std::vector<uint8_t>& image) {
+// directory, where the image usually lies, moves with the open-file dialog. A restore may
+// also put back a backup this flasher wrote there, which no list can name ahead.
+ImageGate KitImageGate(RunLogEntry& log, KitImages taken) {
+  return [&log, taken](const std::vector<uint8_t>& image) {
+    const std::string path = NarrowText(log.imageName).value_or("");
     const std::optional<KitFileMismatch> mismatch =
-        deployment::CheckKitBytes(os::ProgramFolder(), NarrowText(log.imageName).value_or(""), image.data(), image.size());
+        deployment::CheckKitBytes(os::ProgramFolder(), path, image.data(), image.size());
     if (!mismatch) return true;
+    if (taken == KitImages::ListedOrRecordedBackup &&
+        deployment::IsRecordedBackup(os::ProgramFolder(), path, image.data(), image.size())) {
+      log.recordedBackup = mismatch->file;
+      return true;
+    }
     log.kitMismatch = mismatch;
     // The name's bytes are the window text's characters, as NarrowText made them.
     std::wstring text;
@@ -55,9 +62,9 @@ ImageGate KitImageGate(RunLogEntry& log) {
 
 }  // namespace
 
-uint8_t FlashOnMainWindow(TForm1& window, RunLogEntry& log) {
+uint8_t FlashOnMainWindow(TForm1& window, RunLogEntry& log, KitImages taken) {
   MainWindowFlashView view(window);
   RunLogWriteAhead writeAhead(log);
   return RunFlashProcedure(view, static_cast<uint8_t>(window.UiSettings.FlashEndCmd), deployment::RequestedBackupFile(),
-                           KitImageGate(log));
+                           KitImageGate(log, taken));
 }

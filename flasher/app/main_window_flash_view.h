@@ -6,4 +6,8 @@
 class TForm1;
 struct RunLogEntry;
 
-uint8_t FlashOnMainWindow(TForm1& window, RunLogEntry& log);
+// The images a run takes on a kit with SHA256SUMS: those the list vouches for, or also a
+// backup this flasher wrote and recorded in the run log (the manual flash, a restore).
+enum class KitImages { Listed, ListedOrRecordedBackup };
+
+uint8_t FlashOnMainWindow(TForm1& window, RunLogEntry& log, KitImages taken = KitImages::Listed);

@@ -174,6 +174,7 @@ bool BackUpBeforeErasing(FlashRunWindow& window, uint32_t bankCount, const std::
       &sha256);
   if (result == BackupResult::Written) {
     gFlashRunRecord.backupWritten = true;
+    gFlashRunRecord.backupBytes = static_cast<uint64_t>(bankCount) * BankSize;
     gFlashRunRecord.backupSha256 = sha256;
     return true;
   }

@@ -25,9 +25,10 @@ struct FlashRunRecord {
   // The flash checksum's read was cut short by a time-out: its sum is no sum of the flash.
   bool romSumCutShort = false;
   // The backup the run tried to make (its file name, empty without one) and, once it is
-  // written whole under that name, the SHA-256 of its bytes.
+  // written whole under that name, its size and the SHA-256 of its bytes.
   std::string backupFileName;
   bool backupWritten = false;
+  uint64_t backupBytes = 0;
   std::string backupSha256;
 };
 extern FlashRunRecord gFlashRunRecord;

@@ -39,6 +39,11 @@ check_earlier_backups_kept() {
   done
 }
 
+# backup_line NAME: the run log's line for this backup in the program's folder.
+backup_line() {
+  echo "Backup: $1, $(stat -c %s "$program_dir/$1") bytes, SHA-256 $(sha256sum "$program_dir/$1" | cut -d' ' -f1)"
+}
+
 check_no_temporary_file() {
   local left
   left=$(cd "$program_dir" && ls -1 ./*.tmp 2>/dev/null || true)
@@ -62,7 +67,7 @@ case $1 in
     cmp -s <(head -c "$covered" "$scenario_dir/flash-before.bin") <(head -c "$covered" "$kit_dir/$image") &&
       fail "the flash held the image already: the backup proves nothing"
     check_run_log "$(run_log_image_line "$kit_dir/$image")" \
-      "Backup: $first, SHA-256 $(sha256sum "$program_dir/$first" | cut -d' ' -f1)" "Result: PASS"
+      "$(backup_line "$first")" "Result: PASS"
     check_flash_holds "$image"
     check_machine_left_alone
     check_earlier_backups_kept
@@ -80,7 +85,7 @@ case $1 in
     if [ -f "$program_dir/$second" ]; then
       cmp -s <(head -c "$covered" "$scenario_dir/flash-before-retry.bin") "$program_dir/$second" ||
         fail "$second is not the flash as the retry found it"
-      check_run_log "Backup: $second, SHA-256 $(sha256sum "$program_dir/$second" | cut -d' ' -f1)" "Result: PASS"
+      check_run_log "$(backup_line "$second")" "Result: PASS"
     fi
     check_earlier_backups_kept "$first"
     check_no_temporary_file

@@ -341,7 +341,9 @@ TEST_F(RunLogTest, BackupRunNamesItsNewFileAndItsSha256AndLeavesTheEarlierOne) {
   const std::string written = ReadFile(backups[1]);
   EXPECT_EQ(written, std::string(old.begin(), old.begin() + 2 * kBank));
   const std::vector<std::string> lines = StableLines();
-  EXPECT_EQ(lines[6], "Backup: " + backups[1] + ", SHA-256 " + Sha256(written)) << "after the chip, before bank 0";
+  EXPECT_EQ(lines[6], "Backup: " + backups[1] + ", " + std::to_string(written.size()) + " bytes, SHA-256 " +
+                          Sha256(written))
+      << "after the chip, before bank 0";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "app_sim_fixture.h"
+#include "deployment/modes/run_log_file.h"
+#include "flasher/app/auto_flash.h"
 #include "flasher/app/ec_version_reader.h"
 #include "flasher/app/main_window_flash_view.h"
 #include "deployment/run_log.h"
@@ -204,6 +206,52 @@ TEST_F(ToolsTest, ManualFlashChecksTheImageAgainstTheProgramsFolder) {
   EXPECT_EQ(Notebook().Flash(), before);
   EXPECT_TRUE(Notebook().KeyboardEnabled());
   EXPECT_TRUE(form().Btn_Flash->Enabled());
+}
+
+// A release kit's list cannot name a backup: the manual flash puts back one the run log
+// records for it, and says so in its block; the automatic flash still takes only the list.
+TEST_F(ToolsTest, ManualFlashRestoresARecordedBackupOnAListedKit) {
+  Boot();
+  form().UiSettings.FlashEndCmd = Notebook().Config().flashEndCommand;
+  const std::vector<uint8_t> old = SampleImage(static_cast<uint32_t>(Notebook().Flash().size()), 3);
+  std::copy(old.begin(), old.end(), Notebook().Flash().begin());
+  const std::vector<uint8_t> before = Notebook().Flash();
+  const std::string image = MakeImage(0x10000);
+  WriteFile("image.bin", image);
+  const std::string imageSum = os::Sha256Hex(reinterpret_cast<const uint8_t*>(image.data()), image.size());
+  WriteFile("SHA256SUMS", imageSum + "  image.bin\n");
+  os::SetProgramArguments({L"/backup"});
+  backend.AnswerOpenDialog(ImagePath("image.bin"));
+  backend.Click(*form().Btn_loadFILE);
+  backend.Click(*form().Btn_Flash);
+  os::SetProgramArguments({});
+  ASSERT_EQ(form().Lbl_status->Caption(), L"CheckSum OK!!");
+  std::string backup;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.path().filename().string().rfind("Flash_backup-", 0) == 0) backup = entry.path().filename().string();
+  }
+  ASSERT_FALSE(backup.empty());
+  ASSERT_NE(Notebook().Flash(), before);
+
+  backend.AnswerOpenDialog(ImagePath(backup));
+  backend.Click(*form().Btn_loadFILE);
+  backend.Click(*form().Btn_Flash);
+  EXPECT_EQ(form().Lbl_status->Caption(), L"CheckSum OK!!");
+  EXPECT_EQ(Notebook().Flash(), before);
+  const std::string restoreLine =
+      "Restore: " + backup + " not listed in SHA256SUMS, taken as a backup the run log records\r\n";
+  EXPECT_NE(ReadFile(RunLogFileName).find(restoreLine), std::string::npos);
+
+  const std::vector<uint8_t> restored = Notebook().Flash();
+  const std::wstring stem = std::filesystem::path(backup).stem().wstring();
+  WriteFile(std::filesystem::path(backup).stem().string() + ".Bin", ReadFile(backup));
+  form().UiSettings.BinName = stem;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(AutoFlashRun(form()));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(MessageBoxTexts().back(),
+            L"The file " + stem + L".Bin does not match the update kit. Copy the whole kit again.");
+  EXPECT_EQ(Notebook().Flash(), restored);
 }
 
 // The ROM tool always ends flash mode with 0xFC, whatever the settings name for the run:
