@@ -29,7 +29,7 @@ std::optional<std::wstring> MutexName(GuardCalls& calls, const std::wstring& nam
 GuardState TakeGuard(GuardCalls& calls, const std::wstring& name) {
   const std::optional<std::wstring> mutexName = MutexName(calls, name);
   if (!mutexName) return GuardState::CannotBeMade;
-  const unsigned long mutex = calls.CreateMutex(*mutexName, GuardAccessSddl);
+  const unsigned long mutex = calls.MakeMutex(*mutexName, GuardAccessSddl);
   if (mutex != 0 && mutex != GuardErrorAlreadyExists) return GuardState::CannotBeMade;
   switch (calls.TakeMutex()) {
     case GuardCalls::Wait::Owned:

@@ -50,7 +50,7 @@ class GuardCalls {
   virtual unsigned long OpenNamespace(const wchar_t* alias) = 0;
   // The mutex of this full name, created not owned with these rights; GuardErrorAlreadyExists
   // when it opened the one there, as it is.
-  virtual unsigned long CreateMutex(const std::wstring& fullName, const wchar_t* sddl) = 0;
+  virtual unsigned long MakeMutex(const std::wstring& fullName, const wchar_t* sddl) = 0;
   // Takes the mutex without waiting.
   virtual Wait TakeMutex() = 0;
 };

@@ -47,7 +47,7 @@ class Win32GuardCalls : public GuardCalls {
     return namespace_ ? 0 : GetLastError();
   }
 
-  unsigned long CreateMutex(const std::wstring& fullName, const wchar_t* sddl) override {
+  unsigned long MakeMutex(const std::wstring& fullName, const wchar_t* sddl) override {
     return WithRights(sddl, [&](SECURITY_ATTRIBUTES* attributes) {
       SetLastError(0);
       mutex_ = CreateMutexW(attributes, FALSE, fullName.c_str());

@@ -39,7 +39,7 @@ struct ScriptedCalls : GuardCalls {
     calls.push_back("open namespace " + Narrow(alias));
     return openNamespace;
   }
-  unsigned long CreateMutex(const std::wstring& fullName, const wchar_t* sddl) override {
+  unsigned long MakeMutex(const std::wstring& fullName, const wchar_t* sddl) override {
     calls.push_back("mutex " + Narrow(fullName) + " " + Narrow(sddl));
     return mutex;
   }
