@@ -10,8 +10,8 @@ std::wstring GuardObjectNameWithoutNamespaces(const std::wstring& name) { return
 
 namespace {
 
-// The mutex's name in the private namespace, once that is made or opened; nothing when the
-// guard cannot be made.
+// The mutex's full name once its namespace is made or opened (its "Global\\" name on a
+// system without private namespaces); nothing when the guard cannot be made.
 std::optional<std::wstring> MutexName(GuardCalls& calls, const std::wstring& name) {
   const unsigned long boundary = calls.MakeBoundary(GuardBoundaryName, GuardBoundarySid);
   if (boundary == GuardErrorNotImplemented) return GuardObjectNameWithoutNamespaces(name);

@@ -25,7 +25,7 @@ class Win32GuardCalls : public GuardCalls {
   unsigned long MakeBoundary(const wchar_t* name, const wchar_t* sid) override {
     SetLastError(0);
     boundary_ = CreateBoundaryDescriptorW(name, 0);
-    // Wine's stands in without making one or naming an error.
+    // A system without private namespaces (Wine) makes none and names no error.
     if (!boundary_) return GetLastError() != 0 ? GetLastError() : ERROR_CALL_NOT_IMPLEMENTED;
     PSID group = nullptr;
     if (!ConvertStringSidToSidW(sid, &group)) return GetLastError();
