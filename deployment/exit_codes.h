@@ -42,6 +42,10 @@ constexpr int ExitCodeNotOnMains = 28;
 // none): Quillon loaded or started nothing, KorrinFlash with /unattended flashed nothing
 // (without the switch its automatic flash ends with 1). The kit must be copied again.
 constexpr int ExitCodeKitFileMismatch = 29;
+// Either program, Quillon with /silent or /check: the one-flasher guard cannot be made at all
+// (its name taken by an object of another kind, rights that deny this account, a standard
+// user's account), so whether another flasher runs cannot be told; nothing was touched.
+constexpr int ExitCodeGuardCannotBeMade = 30;
 // Either program with /rebootcode: a verified update, in place of 0, which deployment tools
 // read as "succeeded, restart required".
 constexpr int ExitCodeDoneRestart = 3010;
@@ -97,5 +101,6 @@ constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeUpdateApplies, "Quillon /check", "the update applies to this notebook", ActionNone},
     {ExitCodeNotOnMains, "KorrinFlash /unattended", "on battery power or battery under 25 %; nothing was touched", ActionRetryLater},
     {ExitCodeKitFileMismatch, "Quillon, KorrinFlash /unattended", "a file of the kit does not match SHA256SUMS; nothing loaded, started or flashed", ActionCopyKitAgain},
+    {ExitCodeGuardCannotBeMade, "KorrinFlash, Quillon /silent and /check", "the firmware update guard cannot be made; nothing was touched", ActionTechnician},
     {ExitCodeDoneRestart, "both, with /rebootcode", "verified update; the tool restarts the notebook", ActionRestart},
 };

@@ -77,11 +77,12 @@ bool IsRecordedBackup(const std::filesystem::path& kitFolder, const std::string&
                       size_t size);
 
 // The first step of the program's entry, before it reads, writes or loads anything: the
-// one-flasher guard, held for the process's life. False when another flasher runs.
+// one-flasher guard, held for the process's life. False when another flasher runs, or
+// when the guard cannot be made.
 bool TakeFlasherGuard();
 
-// For a flasher that found the guard taken: says so (on standard output, and in a box
-// when a person started it) and gives the exit code.
+// For a flasher that did not take the guard: says why (on standard output, and in a box
+// when a person started it) and gives the exit code, 22 or 30.
 int RefuseSecondFlasher();
 
 }  // namespace deployment

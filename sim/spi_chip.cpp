@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "protocol/spi_nor.h"
 #include "sim/busy_times.h"
@@ -13,11 +14,20 @@ constexpr uint8_t kIdle = 0xFF;  // what the chip shifts out when it has nothing
 constexpr uint32_t kAddressBytes = 3;
 constexpr uint64_t kForever = std::numeric_limits<uint64_t>::max();
 
-// Parts sold in several sizes answer the power-of-two capacity code of the configured flash
-// size. 0x10 stays as it is: it is the 64 KB small-page part's own identity.
+// SST's density codes of its 0x25 family, by size.
+constexpr std::pair<uint32_t, uint8_t> kSstDensityCodes[] = {
+    {256u << 10, 0x8C}, {512u << 10, 0x8D}, {1u << 20, 0x8E}, {2u << 20, 0x41}, {4u << 20, 0x4A}, {8u << 20, 0x4B}};
+
+// Parts sold in several sizes answer the density code of the configured flash size: the
+// power-of-two code, or SST's own (an SST part of a size without a code keeps its 1 MB
+// answer). 0x10 stays as it is: it is the 64 KB small-page part's own identity.
 std::array<uint8_t, 4> JedecAnswer(const ChipTraits& traits, uint32_t flashSize) {
   std::array<uint8_t, 4> answer = traits.jedecId;
-  if (answer[2] > 0x10 && answer[2] <= 0x1F) {
+  if (answer[0] == 0xBF && answer[1] == 0x25) {
+    for (const auto& [size, code] : kSstDensityCodes) {
+      if (size == flashSize) answer[2] = code;
+    }
+  } else if (answer[2] > 0x10 && answer[2] <= 0x1F) {
     uint8_t code = 0;
     while ((uint64_t{1} << code) < flashSize) ++code;
     answer[2] = code;

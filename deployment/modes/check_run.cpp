@@ -72,8 +72,9 @@ int RunCheck(LauncherProgram& launcher) {
     // The readout's flasher would refuse to run beside it, and the log is the running one's.
     const os::SingleInstance guard(FlasherGuardName);
     if (!guard.Taken()) {
-      Print(AnotherFlasherRunningText, ExitCodeAnotherFlasherRunning);
-      return ExitCodeAnotherFlasherRunning;
+      const FlasherGuardRefusal guardRefusal = RefusalOf(guard);
+      Print(guardRefusal.text, guardRefusal.exitCode);
+      return guardRefusal.exitCode;
     }
   }
   const std::optional<std::string> running = ReadRunningVersion(launcher);

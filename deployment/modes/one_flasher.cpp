@@ -2,25 +2,29 @@
 
 #include <cstdio>
 
-#include "deployment/exit_codes.h"
 #include "deployment/flasher_modes.h"
 #include "deployment/modes/switches.h"
-#include "platform/os/single_instance.h"
 #include "platform/os/startup_box.h"
 
 namespace deployment {
+namespace {
 
-bool TakeFlasherGuard() {
+const os::SingleInstance& FlasherGuard() {
   // Static, so that it is held until the process ends and released last.
   static os::SingleInstance guard(FlasherGuardName);
-  return guard.Taken();
+  return guard;
 }
 
+}  // namespace
+
+bool TakeFlasherGuard() { return FlasherGuard().Taken(); }
+
 int RefuseSecondFlasher() {
-  std::printf("%s\n", AnotherFlasherRunningText);
+  const FlasherGuardRefusal refusal = RefusalOf(FlasherGuard());
+  std::printf("%s\n", refusal.text);
   std::fflush(stdout);
-  if (!RequestedSwitches().unattended) os::ShowStartupBox(AnotherFlasherRunningText, "Korrin");
-  return ExitCodeAnotherFlasherRunning;
+  if (!RequestedSwitches().unattended) os::ShowStartupBox(refusal.text, "Korrin");
+  return refusal.exitCode;
 }
 
 }  // namespace deployment

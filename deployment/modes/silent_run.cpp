@@ -48,7 +48,10 @@ Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVer
     // A running flasher writes uiset.ini back when it ends: ours would be lost, or its
     // values would land in ours. The guard is given up again for the flasher we start.
     os::SingleInstance guard(FlasherGuardName);
-    if (!guard.Taken()) return {AnotherFlasherRunningText, ExitCodeAnotherFlasherRunning, false};
+    if (!guard.Taken()) {
+      const FlasherGuardRefusal guardRefusal = RefusalOf(guard);
+      return {guardRefusal.text, guardRefusal.exitCode, false};
+    }
     if (const std::optional<Refusal> refusal = launcher.RecordImageName()) return Refused(*refusal);
   }
   const std::wstring unattended(UnattendedSwitch, UnattendedSwitch + std::char_traits<char>::length(UnattendedSwitch));

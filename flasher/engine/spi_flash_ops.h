@@ -15,8 +15,8 @@ struct SpiFlashIdentity {
   // The ROM checksum tool works without an identification, on the class of what FlashId
   // and the flags hold then.
   SpiChipClass Chip = SpiChooseChipClass(FlashId, LegacySst, LegacyOther);
-  // The chip's size in bytes when the JEDEC answer's third byte is a power-of-two capacity
-  // code. Nothing for the legacy answers and other codes.
+  // The chip's size in bytes when its JEDEC answer is one whose density code is known
+  // (chip_capacity.h). Nothing for the legacy answers and any other.
   std::optional<uint64_t> CapacityBytes;
 };
 extern SpiFlashIdentity gSpiFlash;
@@ -31,9 +31,6 @@ constexpr uint8_t JedecMakerNone = 0xFF;
 constexpr uint8_t JedecMakerSst = 0xBF;
 constexpr uint8_t JedecMakerMacronix = 0xC2;
 constexpr uint8_t MacronixSmallPageCapacity = 0x10;
-// The power-of-two capacity codes of a JEDEC answer: 0x10 is 64 KB, each next code doubles.
-constexpr uint8_t JedecCapacity64K = 0x10;
-constexpr uint8_t JedecCapacityLargest = 0x1F;
 
 void SpiWaitReady();
 void SpiWriteEnable();

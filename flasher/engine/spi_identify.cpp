@@ -1,4 +1,5 @@
 // Identification of the flash chip: JEDEC first, the legacy command for chips without it.
+#include "flasher/engine/chip_capacity.h"
 #include "flasher/engine/ec_flash_channel.h"
 #include "flasher/engine/spi_flash_ops.h"
 #include "protocol/spi_nor.h"
@@ -22,13 +23,6 @@ void IdentifyLegacy(SpiFlashIdentity& found) {
   FollowEnd();
 }
 
-// The size a JEDEC capacity code (the answer's third byte) stands for: 2 to the power of
-// the code, for the codes 0x10 (64 KB) to 0x1F; nothing for other codes.
-std::optional<uint64_t> JedecCapacityBytes(uint8_t code) {
-  if (code < JedecCapacity64K || code > JedecCapacityLargest) return std::nullopt;
-  return uint64_t{1} << code;
-}
-
 }  // namespace
 
 void SpiIdentify() {
@@ -43,7 +37,7 @@ void SpiIdentify() {
   if (found.FlashId[0] == 0x00) {
     IdentifyLegacy(found);
   } else if (found.FlashId[0] != JedecMakerNone) {
-    found.CapacityBytes = JedecCapacityBytes(found.FlashId[2]);
+    found.CapacityBytes = JedecCapacityBytes(found.FlashId[0], found.FlashId[1], found.FlashId[2]);
   }
   FollowEnd();
   found.Chip = SpiChooseChipClass(found.FlashId, found.LegacySst, found.LegacyOther);

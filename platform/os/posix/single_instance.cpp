@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -31,10 +32,12 @@ SingleInstance::SingleInstance(const std::wstring& name) {
   if (fd < 0) return;
   // A lock belongs to the open file, so a second open in this process is refused as well.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    state_ = errno == EWOULDBLOCK ? GuardState::HeldElsewhere : GuardState::CannotBeMade;
     close(fd);
     return;
   }
   held_.reset(new Held{fd});
+  state_ = GuardState::Taken;
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "deployment/modes/one_flasher.h"
 #include "deployment/modes/run_log_file.h"
 #include "platform/os/program_files.h"
 
@@ -14,6 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+bool GuardFree() { return os::SingleInstance(FlasherGuardName).Taken(); }
 
 }  // namespace
 
@@ -30,11 +33,13 @@ std::optional<LauncherProgram::Refusal> FakeLauncher::CheckFlasher() {
 
 std::optional<LauncherProgram::Refusal> FakeLauncher::RecordImageName() {
   steps.push_back("record");
+  guardFreeAtRecord = GuardFree();
   return recordRefusal;
 }
 
 LauncherProgram::ProgramRun FakeLauncher::RunFlasherToEnd(const std::wstring& parameters) {
   steps.push_back("flasher " + Narrow(parameters));
+  guardFreeAtFlasher = GuardFree();
   return flasherRun;
 }
 

@@ -24,6 +24,10 @@ struct FakeLauncher : LauncherProgram {
   ProgramRun flasherRun{true, 0};
   std::string image;
   std::vector<std::string> steps;
+  // Whether another could take the one-flasher guard while uiset.ini was written, and as the
+  // flasher started.
+  std::optional<bool> guardFreeAtRecord;
+  std::optional<bool> guardFreeAtFlasher;
 
   std::optional<Refusal> IdentifyUpdate() override;
   std::optional<Refusal> CheckFlasher() override;

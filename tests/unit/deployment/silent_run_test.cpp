@@ -4,6 +4,7 @@
 // output.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 
 #include "deployment/exit_codes.h"
@@ -143,6 +144,29 @@ TEST_F(SilentRunTest, RunningFlasherIsLeftAloneWithItsSettingsAndItsLog) {
   EXPECT_EQ(launcher.steps, (std::vector<std::string>{"identify", "check flasher"})) << "uiset.ini is the running flasher's";
   EXPECT_EQ(Log(), "<missing>") << "the run log is the running flasher's to write";
   EXPECT_NE(output_.find(AnotherFlasherRunningText), std::string::npos) << output_;
+}
+
+// The guard keeps other flashers out while uiset.ini is written, and is free again for the
+// flasher Quillon starts, which takes it first thing.
+TEST_F(SilentRunTest, GuardIsHeldForTheSettingsAndFreeForTheFlasher) {
+  FakeLauncher launcher = RowWithoutTarget();
+  EXPECT_EQ(Run(launcher, {L"/silent"}), 0);
+  EXPECT_EQ(launcher.guardFreeAtRecord, false);
+  EXPECT_EQ(launcher.guardFreeAtFlasher, true);
+}
+
+// A guard that cannot be made is not another flasher: its own text and code, nothing
+// written, no block, for /silent and /check alike.
+TEST_F(SilentRunTest, GuardThatCannotBeMadeEndsWithItsOwnCode) {
+  fs::create_directory(dir_ / "KorrinFlash.Flasher.lock");
+  for (const wchar_t* mode : {L"/silent", L"/check"}) {
+    const std::string what(mode, mode + std::wcslen(mode));
+    FakeLauncher launcher = RowWithoutTarget();
+    EXPECT_EQ(Run(launcher, {mode}), ExitCodeGuardCannotBeMade) << what;
+    EXPECT_EQ(launcher.steps, (std::vector<std::string>{"identify", "check flasher"})) << what;
+    EXPECT_EQ(Log(), "<missing>") << what;
+    EXPECT_EQ(output_, std::string("Quillon: ") + GuardCannotBeMadeText + "; exit code 30\n") << what;
+  }
 }
 
 }  // namespace

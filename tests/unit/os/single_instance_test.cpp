@@ -26,9 +26,11 @@ class SingleInstanceTest : public ::testing::Test {
 TEST_F(SingleInstanceTest, ASecondHolderIsRefusedUntilTheFirstReleases) {
   os::SingleInstance first(GuardName());
   ASSERT_TRUE(first.Taken());
+  EXPECT_EQ(first.State(), os::GuardState::Taken);
   {
     os::SingleInstance second(GuardName());
     EXPECT_FALSE(second.Taken());
+    EXPECT_EQ(second.State(), os::GuardState::HeldElsewhere);
   }
   EXPECT_TRUE(first.Taken()) << "a refused holder must not free the guard";
   os::SingleInstance stillRefused(GuardName());
@@ -44,6 +46,16 @@ TEST_F(SingleInstanceTest, TheGuardIsFreeAgainWhenItsHolderEnds) {
   { os::SingleInstance holder(GuardName()); ASSERT_TRUE(holder.Taken()); }
   os::SingleInstance next(GuardName());
   EXPECT_TRUE(next.Taken());
+}
+
+// Something else under the guard's name: nobody can hold it, and nobody may say another does.
+TEST_F(SingleInstanceTest, ANameTakenByAnotherKindOfObjectIsAGuardThatCannotBeMade) {
+  const std::wstring name = GuardName() + L".dir";
+  std::filesystem::create_directory(std::filesystem::temp_directory_path() /
+                                    ("Global_KorrinFlash.Test." + std::to_string(getpid()) + ".dir.lock"));
+  os::SingleInstance guard(name);
+  EXPECT_FALSE(guard.Taken());
+  EXPECT_EQ(guard.State(), os::GuardState::CannotBeMade);
 }
 
 TEST_F(SingleInstanceTest, GuardsOfOtherNamesDoNotMeet) {
