@@ -9,6 +9,8 @@ scenario_begin "$@"
 
 [ ${#kit_windows} = 240 ] || fail "the kit directory has ${#kit_windows} characters"
 identify 3D42 KR2X
+# The stand-in, as the subject is how Quillon starts the flasher, which the flasher
+# shows nowhere (update-chain.sh runs the chain with the real one).
 use_stand_in
 start_launcher
 drive window '#32770' '' click '#1000' wait-gone

@@ -65,6 +65,7 @@ set_up_refusal() {
   for row in "${refusals[@]}"; do
     [ "${row%%|*}" = "$1" ] || continue
     IFS='|' read -r _ refusal_code refusal_caption refusal_text <<<"$row"
+    # Each refusal's subject is a kit that lacks or breaks what it names.
     case $1 in
       no-flash-dll) rm "$kit_copy/flash.dll" ;;
       export-missing) cp "$partial_dll" "$kit_copy/flash.dll" ;;
@@ -89,20 +90,22 @@ identify() {
   return 0
 }
 
-# use_stand_in: the flasher is replaced by a program that records how it was started.
+# use_stand_in: the flasher is replaced by a program that records how it was started (its
+# command line, current directory and window state, which the flasher itself shows nowhere).
 use_stand_in() {
   cp "$stand_in" "$kit_copy/KorrinFlash.exe"
 }
 
 # start_launcher [ARGUMENT...]: runs the launcher in the background, from a directory other
 # than the kit, so that finding its kit cannot lean on the current directory, with no time
-# limit of its own; its standard output lands in $scenario_dir/stdout.txt.
+# limit of its own; its standard output lands in $scenario_dir/stdout.txt, Wine's messages
+# about it and the programs it starts (a crash among them) in $scenario_dir/stderr.txt.
 start_launcher() {
   rm -f "$launcher_ended"
   (
     rc=0
     cd "$WINE_ENV_DIR" && wine_exec "$prefix" "${kit_windows}Quillon.exe" "$@" >"$scenario_dir/stdout.txt" \
-      2>/dev/null || rc=$?
+      2>"$scenario_dir/stderr.txt" || rc=$?
     echo "$rc" >"$launcher_ended"
   ) &
   launcher_pid=$!
@@ -169,9 +172,14 @@ show-window=1"
     fail "the flasher was started as: $(cat "$kit_copy/launched.txt" 2>/dev/null)"
 }
 
+# check_flasher_not_started: neither the stand-in nor the flasher ran, other than for a
+# version readout.
 check_flasher_not_started() {
   [ ! -e "$kit_copy/launched.txt" ] || fail "the flasher was started"
   [ ! -e "$kit_copy/Flash_log.txt" ] || fail "the flasher ran"
+  if grep -qE '^Mode: (automatic|manual|ROM|unattended)' "$kit_copy/KorrinFlash.log" 2>/dev/null; then
+    fail "the flasher ran: $(grep '^Mode: ' "$kit_copy/KorrinFlash.log" | tr -d '\r' | tr '\n' ' ')"
+  fi
 }
 
 # check_no_dialog_behind_box CAPTION: waits for the launcher's message box; the dialog must
