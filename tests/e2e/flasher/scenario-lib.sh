@@ -81,7 +81,8 @@ scenario_last_checks() {
 }
 
 # set_setting KEY VALUE: the value of a line of the copy's uiset.ini; the line keeps its
-# carriage return.
+# carriage return. The settings choose the flasher's mode, image and commands, which a
+# scenario of another mode or value than the kit's has as its subject.
 set_setting() {
   sed -i "s|^$1=.*\r\$|$1=$2\r|" "$kit_dir/uiset.ini"
   grep -q "^$1=$2"$'\r'"\$" "$kit_dir/uiset.ini" || { echo "no line '$1' in uiset.ini" >&2; exit 1; }
