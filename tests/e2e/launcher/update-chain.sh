@@ -13,7 +13,7 @@ start_launcher
 drive window '#32770' '' click '#1000' wait-gone
 
 # The flasher flashes silently after the launcher has ended: a flash takes seconds.
-check_exit_code 0 120
+check_exit_code 0 60
 check_transcript
 notebook="$kit_copy/simulated-notebook"
 [ "$(tr -d '\r' <"$kit_copy/Flash_log.txt" 2>/dev/null)" = PASS ] || fail "Flash_log.txt: $(cat "$kit_copy/Flash_log.txt" 2>&1)"
