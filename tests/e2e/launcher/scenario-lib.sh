@@ -98,14 +98,15 @@ use_stand_in() {
 
 # start_launcher [ARGUMENT...]: runs the launcher in the background, from a directory other
 # than the kit, so that finding its kit cannot lean on the current directory, with no time
-# limit of its own; its standard output lands in $scenario_dir/stdout.txt, Wine's messages
-# about it and the programs it starts (a crash among them) in $scenario_dir/stderr.txt.
+# limit of its own; its standard output lands in $scenario_dir/stdout.txt, Wine's error
+# messages about it and the programs it starts (a crash, a window that could not be made)
+# in $scenario_dir/stderr.txt.
 start_launcher() {
   rm -f "$launcher_ended"
   (
     rc=0
-    cd "$WINE_ENV_DIR" && wine_exec "$prefix" "${kit_windows}Quillon.exe" "$@" >"$scenario_dir/stdout.txt" \
-      2>"$scenario_dir/stderr.txt" || rc=$?
+    cd "$WINE_ENV_DIR" && WINEDEBUG=-all,err+all wine_exec "$prefix" "${kit_windows}Quillon.exe" "$@" \
+      >"$scenario_dir/stdout.txt" 2>"$scenario_dir/stderr.txt" || rc=$?
     echo "$rc" >"$launcher_ended"
   ) &
   launcher_pid=$!
@@ -134,6 +135,18 @@ wait_for_launcher() {
   wait "$launcher_pid" || true
   launcher_exit=$(cat "$launcher_ended")
   wine_wait_server "$prefix"
+  keep_run_files
+}
+
+# keep_run_files: what the programs wrote into the kit copy (which goes with the prefix)
+# and the run log's copy, kept in $scenario_dir/kit-after/ to look at after a failure.
+keep_run_files() {
+  local file
+  mkdir -p "$scenario_dir/kit-after"
+  for file in "$kit_copy"/{KorrinFlash.log,KorrinFlash.log.1,EC_version.txt,Flash_log.txt,uiset.ini} \
+    "$prefix/drive_c/collected"/*; do
+    [ ! -f "$file" ] || cp "$file" "$scenario_dir/kit-after/"
+  done
 }
 
 # shot PICTURE STEP...: the driver's steps, then the current window as screens/PICTURE.png.
@@ -196,13 +209,14 @@ check_no_dialog_behind_box() {
 # directory other than the kit), which includes any flasher it runs, and sets launcher_exit;
 # its standard output lands in $scenario_dir/stdout.txt. Meanwhile the driver records (and
 # answers) every message box any program of the prefix shows, so an empty transcript means
-# no window waited for input.
+# no window waited for input. The whole run takes about 10 s; the driver gives up at 60.
 run_launcher_to_end() {
   start_launcher "$@"
-  drive process '*' timeout 200 ended "$(wine_windows_path "$launcher_ended")"
+  drive process '*' timeout 60 ended "$(wine_windows_path "$launcher_ended")"
   wait "$launcher_pid" || true
   launcher_exit=$(cat "$launcher_ended")
   wine_wait_server "$prefix"
+  keep_run_files
 }
 
 # run_silent: "Quillon.exe /silent" with the scenario's silent_switches, to its end.

@@ -79,7 +79,8 @@ check_silent_outcome "$code" "$result" "$image"
 # run that is missing or too many.
 [ "$(sed -n 's/^== \(.*\) run ==\r$/\1/p' "$kit_copy/KorrinFlash.log" 2>/dev/null | tr '\n' ' ')" = "$blocks " ] ||
   fail "KorrinFlash.log's blocks are not $blocks: $(grep -E '^(== |Mode:|Running version:|Result:|Exit code:)' \
-    "$kit_copy/KorrinFlash.log" 2>&1 | tr -d '\r' | tr '\n' ' ')"
+    "$kit_copy/KorrinFlash.log" 2>&1 | tr -d '\r' | tr '\n' ' '); EC_version.txt: $(tr -d '\r' \
+    <"$kit_copy/EC_version.txt" 2>&1); Wine's errors: $(head -c 600 "$scenario_dir/stderr.txt" | tr '\n' ' ')"
 if [ "$settings_kept" = 1 ] && [ -f "$kit_copy/uiset.ini" ]; then
   cmp -s "$scenario_dir/uiset-before.ini" "$kit_copy/uiset.ini" || fail "uiset.ini changed"
 fi
