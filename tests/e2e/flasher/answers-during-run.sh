@@ -50,7 +50,7 @@ probe_ended="$scenario_dir/probe-ended"
   echo "$rc" >"$probe_ended"
 ) &
 probe_pid=$!
-wait_for_flasher timeout 120 "${steps[@]}"
+wait_for_flasher timeout "$flash_limit" "${steps[@]}"
 drive timeout 30 ended "$(wine_windows_path "$probe_ended")"
 wait "$probe_pid"
 [ "$(cat "$probe_ended")" = 0 ] ||

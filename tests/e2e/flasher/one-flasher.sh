@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# One flasher at a time: while a visible automatic flash runs on a slow chip, a second
-# KorrinFlash.exe /unattended (no box), a second one without switches (our box, answered)
-# and Quillon.exe /silent each end with 22 and a line on standard output, and touch
-# nothing: no file of the kit and not the port library in the system directory changes.
+# One flasher at a time, in the whole kit as shipped: while a visible automatic flash runs
+# on a slow chip, a second KorrinFlash.exe /unattended (no box), a second one without
+# switches (our box, answered) and Quillon.exe /silent (no box, not even from a version
+# readout it starts) each end with 22 and a line on standard output, and touch nothing: no
+# file of the kit and not the port library in the system directory changes.
 # Then the first one ends as if alone: PASS, the image in the flash, one whole block in
 # the run log, uiset.ini as it was read.
 # Usage: one-flasher.sh KIT DRIVER WORK ARTIFACTS NAME
 set -euo pipefail
 source "$(dirname "$0")/scenario-lib.sh"
-scenario_begin "$@"
+scenario_begin_in_kit "$@"
 
 refusal="Another firmware update is running. Wait until it has ended."
 port_library="$prefix/drive_c/windows/system32/inpout32.dll"
 
-# Every file of the kit but the simulated notebook's, with its digest, and the time the
-# port library in the system directory was last written.
+# Every file of the kit but the simulated notebook's and the run log, which the first
+# flasher writes as it goes (a block of another program there is caught below), with its
+# digest, and the time the port library in the system directory was last written.
 kit_state() {
-  (cd "$kit_dir" && find . -path ./simulated-notebook -prune -o -type f -print0 | sort -z | xargs -0 sha256sum)
+  (cd "$kit_dir" && find . -path ./simulated-notebook -prune -o -type f ! -name KorrinFlash.log -print0 | sort -z |
+    xargs -0 sha256sum)
   stat -c '%y' "$port_library"
 }
 
@@ -50,6 +53,7 @@ check_second() {
     fail "$name: standard output '$(cat "$scenario_dir/$name.txt")', expected '$line'"
 }
 
+# Its window shows when the flash has begun, so the others start while it runs.
 start_slow_visible_flash
 kit_state >"$scenario_dir/kit-before.txt"
 

@@ -10,9 +10,10 @@
 # A scenario runs KorrinFlash.exe from a folder of its own (ARTIFACTS/scenarios/NAME/program,
 # where the run log and backups belong) with a copy of the rest of the kit as its working
 # folder (ARTIFACTS/scenarios/NAME/kit: uiset.ini, the images, Flash_log.txt,
-# EC_version.txt), kept with the driver's transcript and the flasher's output, on the
-# kit's simulated notebook, in the frame of ../lib/wine-scenario.sh (checks, transcript,
-# screenshots, prefix). At its end every file the flasher wrote must be in its folder.
+# EC_version.txt), or, begun with scenario_begin_in_kit, from the whole kit copy as shipped,
+# kept with the driver's transcript and the flasher's output, on the kit's simulated
+# notebook, in the frame of ../lib/wine-scenario.sh (checks, transcript, screenshots,
+# prefix). At its end every file the flasher wrote must be in its folder.
 #
 # The driver watches every run to the flasher's end, and its time limit is the scenario's
 # only one: when the driver gives up, the scenario fails there, and whatever still runs in
@@ -37,17 +38,28 @@ hold_at_bank_line=kernel32.dll!FlushFileBuffers
 hold_at_flash_log=kernel32.dll!MoveFileExW
 
 scenario_begin() {
+  scenario_begin_in_kit "$@"
+  # Apart from the kit, the program's folder and the working folder tell which of the two
+  # the flasher writes each file into.
+  program_dir="$scenario_dir/program"
+  flasher="$program_dir/KorrinFlash.exe"
+  mkdir "$program_dir"
+  mv "$kit_dir/KorrinFlash.exe" "$flasher"
+}
+
+# scenario_begin_in_kit KIT DRIVER WORK ARTIFACTS NAME: as scenario_begin, but the flasher
+# stays in the kit copy, which is its program's folder and its working folder at once, as
+# the kit is shipped and as Quillon.exe starts it.
+scenario_begin_in_kit() {
   local kit=$1 work=$3 artifacts=$4
   driver=$2
   wine_scenario_begin "$work" "$artifacts" "$5"
   kit_dir="$scenario_dir/kit"
-  program_dir="$scenario_dir/program"
-  flasher="$program_dir/KorrinFlash.exe"
+  program_dir=$kit_dir
+  flasher="$kit_dir/KorrinFlash.exe"
   notebook_dir="$kit_dir/simulated-notebook"
   flasher_ended="$scenario_dir/flasher-ended"
   cp -a "$kit" "$kit_dir"
-  mkdir "$program_dir"
-  mv "$kit_dir/KorrinFlash.exe" "$flasher"
   cp "$notebook_dir/flash.bin" "$scenario_dir/flash-before.bin"
   use_simulated_machine "$notebook_dir/notebook.machine"
 }
@@ -56,6 +68,7 @@ scenario_begin() {
 # program's, the settings and result files in the working folder.
 scenario_last_checks() {
   local name
+  [ "$program_dir" != "$kit_dir" ] || return 0
   for name in KorrinFlash.log KorrinFlash.log.1; do
     [ ! -e "$kit_dir/$name" ] || fail "$name is in the working folder, not the program's"
   done
@@ -68,7 +81,8 @@ scenario_last_checks() {
 }
 
 # set_setting KEY VALUE: the value of a line of the copy's uiset.ini; the line keeps its
-# carriage return.
+# carriage return. The settings choose the flasher's mode, image and commands, which a
+# scenario of another mode or value than the kit's has as its subject.
 set_setting() {
   sed -i "s|^$1=.*\r\$|$1=$2\r|" "$kit_dir/uiset.ini"
   grep -q "^$1=$2"$'\r'"\$" "$kit_dir/uiset.ini" || { echo "no line '$1' in uiset.ini" >&2; exit 1; }

@@ -6,7 +6,6 @@ set -euo pipefail
 source "$(dirname "$0")/scenario-lib.sh"
 scenario_begin "$@"
 
-use_stand_in
 start_launcher
 shot quillon-dialog-102 window '#32770' '' text '#1002' text '#1000' text '#1001'
 wine_run "$prefix" 60 "$post_to_dialog" about || fail "no dialog to open About from"

@@ -7,7 +7,6 @@ source "$(dirname "$0")/scenario-lib.sh"
 scenario_begin "$@"
 shift 8
 
-use_stand_in
 start_launcher
 case $1 in
   exit) drive window '#32770' '' click '#1001' wait-gone ;;

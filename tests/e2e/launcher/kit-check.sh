@@ -13,6 +13,8 @@ source "$(dirname "$0")/scenario-lib.sh"
 scenario_begin "$@"
 
 notebook="$kit_copy/simulated-notebook"
+# The kit target carries no SHA256SUMS; the release kit, which does, needs the real port
+# library and flash.dll, for which the simulator cannot stand in.
 (cd "$kit_copy" && sha256sum KorrinFlash.exe Quillon.exe flash.dll ./*.Bin | sed 's|  \./|  |' >SHA256SUMS)
 cp "$notebook/flash.bin" "$scenario_dir/flash-before.bin"
 cp "$kit_copy/uiset.ini" "$scenario_dir/uiset-before.ini"

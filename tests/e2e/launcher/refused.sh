@@ -10,7 +10,6 @@ source "$(dirname "$0")/scenario-lib.sh"
 [ "$refusal" = kit-path-too-long ] && kit_folder=$kit_folder_too_long
 scenario_begin "$@"
 
-use_stand_in
 set_up_refusal "$refusal"
 start_launcher
 if [ "$refusal" = settings-not-writable ]; then

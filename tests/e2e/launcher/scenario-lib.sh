@@ -65,6 +65,7 @@ set_up_refusal() {
   for row in "${refusals[@]}"; do
     [ "${row%%|*}" = "$1" ] || continue
     IFS='|' read -r _ refusal_code refusal_caption refusal_text <<<"$row"
+    # Each refusal's subject is a kit that lacks or breaks what it names.
     case $1 in
       no-flash-dll) rm "$kit_copy/flash.dll" ;;
       export-missing) cp "$partial_dll" "$kit_copy/flash.dll" ;;
@@ -89,20 +90,23 @@ identify() {
   return 0
 }
 
-# use_stand_in: the flasher is replaced by a program that records how it was started.
+# use_stand_in: the flasher is replaced by a program that records how it was started (its
+# command line, current directory and window state, which the flasher itself shows nowhere).
 use_stand_in() {
   cp "$stand_in" "$kit_copy/KorrinFlash.exe"
 }
 
 # start_launcher [ARGUMENT...]: runs the launcher in the background, from a directory other
 # than the kit, so that finding its kit cannot lean on the current directory, with no time
-# limit of its own; its standard output lands in $scenario_dir/stdout.txt.
+# limit of its own; its standard output lands in $scenario_dir/stdout.txt, Wine's error
+# messages about it and the programs it starts (a crash, a window that could not be made)
+# in $scenario_dir/stderr.txt.
 start_launcher() {
   rm -f "$launcher_ended"
   (
     rc=0
-    cd "$WINE_ENV_DIR" && wine_exec "$prefix" "${kit_windows}Quillon.exe" "$@" >"$scenario_dir/stdout.txt" \
-      2>/dev/null || rc=$?
+    cd "$WINE_ENV_DIR" && WINEDEBUG=-all,err+all wine_exec "$prefix" "${kit_windows}Quillon.exe" "$@" \
+      >"$scenario_dir/stdout.txt" 2>"$scenario_dir/stderr.txt" || rc=$?
     echo "$rc" >"$launcher_ended"
   ) &
   launcher_pid=$!
@@ -131,6 +135,18 @@ wait_for_launcher() {
   wait "$launcher_pid" || true
   launcher_exit=$(cat "$launcher_ended")
   wine_wait_server "$prefix"
+  keep_run_files
+}
+
+# keep_run_files: what the programs wrote into the kit copy (which goes with the prefix)
+# and the run log's copy, kept in $scenario_dir/kit-after/ to look at after a failure.
+keep_run_files() {
+  local file
+  mkdir -p "$scenario_dir/kit-after"
+  for file in "$kit_copy"/{KorrinFlash.log,KorrinFlash.log.1,EC_version.txt,Flash_log.txt,uiset.ini} \
+    "$prefix/drive_c/collected"/*; do
+    [ ! -f "$file" ] || cp "$file" "$scenario_dir/kit-after/"
+  done
 }
 
 # shot PICTURE STEP...: the driver's steps, then the current window as screens/PICTURE.png.
@@ -169,9 +185,14 @@ show-window=1"
     fail "the flasher was started as: $(cat "$kit_copy/launched.txt" 2>/dev/null)"
 }
 
+# check_flasher_not_started: neither the stand-in nor the flasher ran, other than for a
+# version readout.
 check_flasher_not_started() {
   [ ! -e "$kit_copy/launched.txt" ] || fail "the flasher was started"
   [ ! -e "$kit_copy/Flash_log.txt" ] || fail "the flasher ran"
+  if grep -qE '^Mode: (automatic|manual|ROM|unattended)' "$kit_copy/KorrinFlash.log" 2>/dev/null; then
+    fail "the flasher ran: $(grep '^Mode: ' "$kit_copy/KorrinFlash.log" | tr -d '\r' | tr '\n' ' ')"
+  fi
 }
 
 # check_no_dialog_behind_box CAPTION: waits for the launcher's message box; the dialog must
@@ -188,13 +209,14 @@ check_no_dialog_behind_box() {
 # directory other than the kit), which includes any flasher it runs, and sets launcher_exit;
 # its standard output lands in $scenario_dir/stdout.txt. Meanwhile the driver records (and
 # answers) every message box any program of the prefix shows, so an empty transcript means
-# no window waited for input.
+# no window waited for input. The whole run takes about 10 s; the driver gives up at 60.
 run_launcher_to_end() {
   start_launcher "$@"
-  drive process '*' timeout 200 ended "$(wine_windows_path "$launcher_ended")"
+  drive process '*' timeout 60 ended "$(wine_windows_path "$launcher_ended")"
   wait "$launcher_pid" || true
   launcher_exit=$(cat "$launcher_ended")
   wine_wait_server "$prefix"
+  keep_run_files
 }
 
 # run_silent: "Quillon.exe /silent" with the scenario's silent_switches, to its end.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Quillon.exe /silent, one outcome per run: no message box from any program, the exit code,
-# and the outcome named on standard output and in Quillon's block of KorrinFlash.log, with
-# the image it chose; a flasher that ran wrote its own block first.
+# Quillon.exe /silent, one outcome per run, on the kit as shipped and a notebook of another
+# model than the one its uiset.ini names (BIOS codes 3D42/KR2S, so image R356, target 3.56,
+# EC firmware 3.30): no message box from any program, the exit code, and the outcome named
+# on standard output and in Quillon's block of KorrinFlash.log, with the image it chose; a
+# flasher that ran wrote its own block first.
 #   verified       the whole chain: the image of the machine flashed and verified, 0
 #   flash-fails    a bit that will not program fails the verify after the first erase: the
 #                  flasher's 25 (partly written) passed on
@@ -19,15 +21,15 @@ source "$(dirname "$0")/scenario-lib.sh"
 scenario_begin "$@"
 
 started="started KorrinFlash.exe /unattended, it ended with"
-sed -i 's/^BinName=.*\r$/BinName=R356\r/' "$kit_copy/uiset.ini"  # not the image the launcher picks
+identify 3D42 KR2S
 cp "$kit_copy/uiset.ini" "$scenario_dir/uiset-before.ini"
-# What the outcome leaves: the image Quillon names (the machine's R341 once it has chosen),
-# the blocks of KorrinFlash.log in order, and whether uiset.ini stays as it was. R341's row
+# What the outcome leaves: the image Quillon names (the machine's R356 once it has chosen),
+# the blocks of KorrinFlash.log in order, and whether uiset.ini stays as it was. R356's row
 # names its target version, so once Quillon has chosen it reads the running version through
 # the flasher's /version run (its block first), then flashes (the flasher's block, then
 # Quillon's).
 read_then_flash="KorrinFlash KorrinFlash Quillon"
-image=R341.Bin blocks="Quillon" settings_kept=0
+image=R356.Bin blocks="Quillon" settings_kept=0
 case $outcome in
   verified)
     code=0 result="$started 0" blocks=$read_then_flash
@@ -77,7 +79,8 @@ check_silent_outcome "$code" "$result" "$image"
 # run that is missing or too many.
 [ "$(sed -n 's/^== \(.*\) run ==\r$/\1/p' "$kit_copy/KorrinFlash.log" 2>/dev/null | tr '\n' ' ')" = "$blocks " ] ||
   fail "KorrinFlash.log's blocks are not $blocks: $(grep -E '^(== |Mode:|Running version:|Result:|Exit code:)' \
-    "$kit_copy/KorrinFlash.log" 2>&1 | tr -d '\r' | tr '\n' ' ')"
+    "$kit_copy/KorrinFlash.log" 2>&1 | tr -d '\r' | tr '\n' ' '); EC_version.txt: $(tr -d '\r' \
+    <"$kit_copy/EC_version.txt" 2>&1); Wine's errors: $(head -c 600 "$scenario_dir/stderr.txt" | tr '\n' ' ')"
 if [ "$settings_kept" = 1 ] && [ -f "$kit_copy/uiset.ini" ]; then
   cmp -s "$scenario_dir/uiset-before.ini" "$kit_copy/uiset.ini" || fail "uiset.ini changed"
 fi
@@ -88,7 +91,7 @@ case $code in
     case $code in 24 | 25) expected_log=Fail ;; esac
     [ "$(tr -d '\r' <"$kit_copy/Flash_log.txt" 2>/dev/null)" = "$expected_log" ] ||
       fail "Flash_log.txt: $(cat "$kit_copy/Flash_log.txt" 2>&1)"
-    grep -qx "BinName=R341"$'\r' "$kit_copy/uiset.ini" || fail "uiset.ini does not name R341"
+    grep -qx "BinName=R356"$'\r' "$kit_copy/uiset.ini" || fail "uiset.ini does not name R356"
     grep -qx "Result: $expected_log"$'\r' "$kit_copy/KorrinFlash.log" || fail "the flasher's block has no result $expected_log"
     ;;
   *) check_flasher_not_started ;;
@@ -101,8 +104,8 @@ if [ "$outcome" = log-copy ]; then
     fail "the copy differs from the run log: $(cat "$prefix/drive_c/collected/ec update.log" 2>&1)"
 fi
 if [ "$code" = 0 ] || [ "$code" = 3010 ]; then
-  difference=$(simulated_flash_holds "$kit_copy/R341.Bin" "$notebook/flash.bin") ||
-    fail "the flash does not hold R341.Bin: $difference"
+  difference=$(simulated_flash_holds "$kit_copy/R356.Bin" "$notebook/flash.bin") ||
+    fail "the flash does not hold R356.Bin: $difference"
   grep -qx 'violations=0' "$notebook/state.txt" || fail "the notebook was left as: $(cat "$notebook/state.txt" 2>&1)"
 fi
 scenario_end

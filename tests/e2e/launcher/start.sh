@@ -7,6 +7,8 @@ source "$(dirname "$0")/scenario-lib.sh"
 scenario_begin "$@"
 
 identify 3D42 KR2X
+# The stand-in, as the subject is how Quillon starts the flasher, which the flasher
+# shows nowhere (update-chain.sh runs the chain with the real one).
 use_stand_in
 start_launcher
 drive window '#32770' '' click '#1000' wait-gone
