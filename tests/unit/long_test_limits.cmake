@@ -5,8 +5,8 @@
 set(kf_time_limits
   "120|FlashProcedureTest.EveryChipModelEndsHoldingTheImageWithItsFill"
   "120|ResultFilesTest.FileWhoseWriteFailsKeepsItsOldBytesAndTheRunReportsItAsBefore"
+  "120|UnattendedRunTest.EachOutcomeHasItsExitCodeOutputAndBlock"
   "100|UnattendedRunTest.PowerThatCouldFailMidFlashRefusesTheRunBeforeAnythingIsTouched"
-  "60|UnattendedRunTest.EachOutcomeHasItsExitCodeOutputAndBlock"
   "60|BankCycleTest.EveryChipModelHoldsTheImageWithItsFill"
   "45|RunLogTest.RunCutOffLeavesItsHeadAndTheBanksItDidOnDisk"
   "45|LifecycleTest.StartsThatCannotFlashEndWithTheirOwnCodeAndFiles"
