@@ -114,6 +114,9 @@ TEST_F(UnattendedRunTest, EachOutcomeHasItsExitCodeOutputAndBlock) {
       // Bank 0's erase was sent and may have begun: the flash can no longer be taken as it was.
       {"first erase timed out, the flash busy", machineFault("flash-stays-busy=yes\n"), 25, std::nullopt, "Fail\r\n",
        false, {firstEraseTimedOut, "Result: Fail", "Exit code: 25"}},
+      // The EC stops while the chip is identified: no erase was sent.
+      {"EC silent before the first erase", machineFault("ec-stops-after-command-writes=10\n"), 24, std::nullopt,
+       "Fail\r\n", true, {"Chip ID: not identified", "Banks: none erased", "Result: Fail", "Exit code: 24"}},
       // The EC stops while the run polls the erasing flash; the flash file is never saved.
       {"EC silent during the first erase", machineFault("ec-stops-after-command-writes=200\n"), 25, std::nullopt,
        "Fail\r\n", true, {firstEraseTimedOut, "Result: Fail", "Exit code: 25"}},
