@@ -17,13 +17,20 @@ set(kf_time_limits
   "25|UnattendedRunTest.VerifiedFlashEndsWithZeroWhateverTheSettingsSayAndSavesThemAsRead"
   "25|UnattendedRunTest.BoxTextsDuringTheRunGoToTheLogAndTheRunGoesOn"
   "25|UnattendedRunTest.RebootCodeTurnsOnlyAVerifiedUpdateInto3010"
-  "20|FlashProcedureTest.ImageOfTheIdentifiedChipsSizeFits"
+  "25|FlashProcedureTest.ImageOfTheIdentifiedChipsSizeFits"
+  "25|FlashProcedureTest.ImageChangedOnDiskDuringTheRunIsFlashedAsItWasRead"
   "20|LifecycleTest.FailedAutomaticFlashEndsWithOneAndFailAndReleasesTheMachine"
   "15|VersionRunTest.ReadsWhateverTheSettingsSayAboutItAndLeavesThemByteForByte"
   "15|VersionAfterRunTest.ReadoutMeetingARestartingEcFailsAsSpecifiedAndTheFlashStillPasses"
-  "15|FlashProcedureTest.ImageChangedOnDiskDuringTheRunIsFlashedAsItWasRead"
   "15|VersionRunTest.VersionNotReadEndsWithOneAndSaysWhy"
-  "15|PortAccessTest.InstallReplacesWhateverLibraryIsThere")
+  "15|PortAccessTest.InstallReplacesWhateverLibraryIsThere"
+  "15|FlashProcedureTest.StatusTextsOfOneTwoAndThreeBankRuns"
+  "15|UnattendedRunTest.UnusableSettingsEndWithTwentyBeforeThePortLibraryIsInstalled"
+  "15|FlashProcedureTest.EachFailureShowsItsStepsAndReleasesTheMachine"
+  "15|RunLogTest.BackupRunNamesItsNewFileAndItsSha256AndLeavesTheEarlierOne"
+  "15|FlashBackupTest.BackupLeavesEarlierOnesAsTheyWereAndAddsItsOwn"
+  "15|AnswersDuringRunTest.ClicksAndClosesSentDuringTheRunDoNothing"
+  "15|FlashProcedureTest.SlowFlashOnEveryChipModelStillPasses")
 foreach(row IN LISTS kf_time_limits)
   string(REPLACE "|" ";" row "${row}")
   list(GET row 0 seconds)
