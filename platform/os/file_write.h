@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -78,6 +79,11 @@ bool FlushToDisk(std::FILE* file);
 // for every stream while the name "*" has a Flush fault.
 void SetFileWriteFault(const std::string& fileName, FileWriteStep step);
 void ClearFileWriteFaults();
+
+// While `steps` is set, each step that reached the disk is added to it once the system
+// call made it, by file name: "sync NAME" (the file's bytes), "rename FROM TO",
+// "sync folder" (a renamed file's entry). nullptr stops the record.
+void RecordDiskSteps(std::vector<std::string>* steps);
 #endif
 
 }  // namespace os

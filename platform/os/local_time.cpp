@@ -5,10 +5,13 @@
 
 namespace os {
 
-std::string LocalTimeIso8601() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local = *std::localtime(&now);
-  std::tm utc = *std::gmtime(&now);
+std::string LocalTimeIso8601() { return LocalTimeIso8601(std::time(nullptr)); }
+
+std::string LocalTimeForFileName() { return LocalTimeForFileName(std::time(nullptr)); }
+
+std::string LocalTimeIso8601(std::time_t instant) {
+  std::tm local = *std::localtime(&instant);
+  std::tm utc = *std::gmtime(&instant);
   // The offset is the difference of the two calendar times read as if both were local.
   utc.tm_isdst = local.tm_isdst;
   const long offsetMinutes = static_cast<long>(std::difftime(std::mktime(&local), std::mktime(&utc))) / 60;
@@ -19,9 +22,8 @@ std::string LocalTimeIso8601() {
   return text;
 }
 
-std::string LocalTimeForFileName() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm local = *std::localtime(&now);
+std::string LocalTimeForFileName(std::time_t instant) {
+  const std::tm local = *std::localtime(&instant);
   char text[20];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
   return text;

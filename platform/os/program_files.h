@@ -2,6 +2,7 @@
 // Files the program keeps beside itself: its folder, a file opened there by a path that
 // may hold any character, its command-line arguments, and the local time it stamps them with.
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,5 +28,9 @@ void SetProgramArguments(const std::vector<std::wstring>& arguments);
 std::string LocalTimeIso8601();
 // The local time now for a file name: 20261214-160509.
 std::string LocalTimeForFileName();
+
+// The same readings of a given instant, in the machine's zone.
+std::string LocalTimeIso8601(std::time_t instant);
+std::string LocalTimeForFileName(std::time_t instant);
 
 }  // namespace os

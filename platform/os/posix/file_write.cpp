@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/os/file_write.h"
 #include "platform/os/file_write_internal.h"
@@ -18,6 +21,31 @@ struct TempFileWriter::Handle {
 namespace {
 
 std::multimap<std::string, FileWriteStep> gFileWriteFaults;
+std::vector<std::string>* gDiskSteps = nullptr;
+
+void Note(const std::string& step) {
+  if (gDiskSteps) gDiskSteps->push_back(step);
+}
+
+std::string NameOf(const std::filesystem::path& path) { return path.filename().string(); }
+
+// The name of the file an open descriptor writes to.
+std::string NameOf(int fd) {
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+  return error ? "fd " + std::to_string(fd) : NameOf(target);
+}
+
+bool Sync(int fd, const std::string& name) {
+  if (::fsync(fd) != 0) return false;
+  Note("sync " + name);
+  return true;
+}
+
+bool Renamed(int result, const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (result == 0) Note("rename " + NameOf(from) + " " + NameOf(to));
+  return result == 0;
+}
 
 // True (errno set as the system would) when a test made this step fail for this name.
 bool Faulted(const std::filesystem::path& path, FileWriteStep step) {
@@ -37,7 +65,7 @@ void FlushFolder(const std::filesystem::path& file) {
   if (folder.empty()) folder = ".";
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
-  ::fsync(fd);
+  Sync(fd, "folder");
   ::close(fd);
 }
 
@@ -47,6 +75,7 @@ std::string LastSystemErrorText() { return std::strerror(errno); }
 
 void SetFileWriteFault(const std::string& fileName, FileWriteStep step) { gFileWriteFaults.emplace(fileName, step); }
 void ClearFileWriteFaults() { gFileWriteFaults.clear(); }
+void RecordDiskSteps(std::vector<std::string>* steps) { gDiskSteps = steps; }
 
 TempFileWriter::TempFileWriter(std::filesystem::path finalPath)
     : finalPath_(std::move(finalPath)), tempPath_(TempPathFor(finalPath_)) {}
@@ -84,7 +113,9 @@ bool TempFileWriter::Write(const void* data, size_t size) {
 
 bool TempFileWriter::Commit(ExistingFile existing) {
   if (!handle_) return false;
-  if (Faulted(finalPath_, FileWriteStep::Flush) || ::fsync(handle_->fd) != 0) return Fail(FileWriteStep::Flush);
+  if (Faulted(finalPath_, FileWriteStep::Flush) || !Sync(handle_->fd, NameOf(tempPath_))) {
+    return Fail(FileWriteStep::Flush);
+  }
   const int fd = handle_->fd;
   handle_->fd = -1;
   if (::close(fd) != 0) return Fail(FileWriteStep::Flush);
@@ -101,7 +132,7 @@ bool TempFileWriter::Commit(ExistingFile existing) {
       if (renamed == 0) ::unlink(tempPath_.c_str());
     }
   }
-  if (renamed != 0) return Fail(FileWriteStep::Rename);
+  if (!Renamed(renamed, tempPath_, finalPath_)) return Fail(FileWriteStep::Rename);
   committed_ = true;
   handle_.reset();
   FlushFolder(finalPath_);
@@ -116,14 +147,14 @@ void TempFileWriter::Discard() {
 
 bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (Faulted(to, FileWriteStep::Rename)) return false;
-  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  if (!Renamed(::rename(from.c_str(), to.c_str()), from, to)) return false;
   FlushFolder(to);
   return true;
 }
 
 bool FlushToDisk(std::FILE* file) {
   if (Faulted("*", FileWriteStep::Flush)) return false;
-  return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+  return std::fflush(file) == 0 && Sync(::fileno(file), NameOf(::fileno(file)));
 }
 
 }  // namespace os

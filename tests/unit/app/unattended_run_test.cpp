@@ -102,6 +102,7 @@ TEST_F(UnattendedRunTest, EachOutcomeHasItsExitCodeOutputAndBlock) {
     bool flashUnchanged;
     std::vector<std::string> logLines;
   };
+  const std::string firstEraseTimedOut = "Bank 0: erase timed out, blank check timed out, program not run, verify not run";
   const auto machineFault = [](const std::string& lines) {
     return [lines] { WriteFile("notebook.machine", std::string(kLifecycleMachine) + lines); };
   };
@@ -110,6 +111,15 @@ TEST_F(UnattendedRunTest, EachOutcomeHasItsExitCodeOutputAndBlock) {
        {"Result: Fail", "Exit code: 24"}},
       {"verify failed", machineFault("stuck-bit-address=0x10\nstuck-bit-mask=0x01\n"), 25, std::nullopt, "Fail\r\n",
        false, {"Result: Fail", "Exit code: 25"}},
+      // Bank 0's erase was sent and may have begun: the flash can no longer be taken as it was.
+      {"first erase timed out, the flash busy", machineFault("flash-stays-busy=yes\n"), 25, std::nullopt, "Fail\r\n",
+       false, {firstEraseTimedOut, "Result: Fail", "Exit code: 25"}},
+      // The EC stops while the chip is identified: no erase was sent.
+      {"EC silent before the first erase", machineFault("ec-stops-after-command-writes=10\n"), 24, std::nullopt,
+       "Fail\r\n", true, {"Chip ID: not identified", "Banks: none erased", "Result: Fail", "Exit code: 24"}},
+      // The EC stops while the run polls the erasing flash; the flash file is never saved.
+      {"EC silent during the first erase", machineFault("ec-stops-after-command-writes=200\n"), 25, std::nullopt,
+       "Fail\r\n", true, {firstEraseTimedOut, "Result: Fail", "Exit code: 25"}},
       {"image unreadable", [] { std::filesystem::remove("R341.Bin"); }, 21, "Can't read Bin file!!\n", "<missing>",
        true,
        {"Image: R341.Bin, not opened", "Message: Can't read Bin file!!", "Result: image not opened", "Exit code: 21"}},

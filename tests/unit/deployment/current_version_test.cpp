@@ -104,6 +104,8 @@ TEST_F(CurrentVersionTest, CheckGivesItsVerdictAndFlashesNothing) {
        "board 3D52, model KR2R, image R341.Bin, running version 3.30, target version 3.41, update applies"},
       {"version not read", std::nullopt, "3.41", {true, 1}, "3.41", ExitCodeUpdateApplies, kReadOnly,
        "board 3D52, model KR2R, image R341.Bin, running version not read, target version 3.41, update applies"},
+      {"an empty EC_version.txt", std::nullopt, "3.41", {true, 0}, "", ExitCodeUpdateApplies, kReadOnly,
+       "board 3D52, model KR2R, image R341.Bin, running version not read, target version 3.41, update applies"},
       {"no target named", std::nullopt, std::nullopt, {true, 0}, "3.41", ExitCodeUpdateApplies, kReadOnly,
        "board 3D52, model KR2R, image R341.Bin, running version 3.41, target version none, update applies"},
       {"no image", noUpdate, "3.41", {true, 0}, "3.41", ExitCodeNoUpdate, kReadOnly,

@@ -84,6 +84,10 @@ TEST_F(KitCheckTest, ListThatCannotBeReadVouchesForNothing) {
   ASSERT_TRUE(mismatch);
   EXPECT_EQ(mismatch->expected, "");
   fs::remove_all(kit_ / KitSumsFileName);
+  // There, but it does not open: a link that leads back to itself.
+  fs::create_symlink(KitSumsFileName, kit_ / KitSumsFileName);
+  EXPECT_TRUE(Check("R341.Bin", kAbc)) << "a list that cannot be opened vouches for nothing";
+  fs::remove(kit_ / KitSumsFileName);
   WriteSums(std::string(1024 * 1024, '#') + "\n" + kAbcSum + "  R341.Bin\n");
   EXPECT_TRUE(Check("R341.Bin", kAbc)) << "a list past 1 MiB vouches for nothing";
 }

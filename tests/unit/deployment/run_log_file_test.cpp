@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/os/file_write.h"
 #include "platform/os/program_files.h"
@@ -148,6 +150,23 @@ TEST_F(RunLogFileTest, RequestedCopyGetsEveryPartAndItsFailureIsSaidOnce) {
   os::SetProgramArguments({});
   EXPECT_EQ(Read(RunLogFileName), kHead + kBank0 + kTail + kHead + kTail) << "the log itself is written all the same";
   EXPECT_EQ(output, "Run log copy " + (dir_ / "collected").string() + " could not be written\n");
+}
+
+// Each part is on the disk, in the log and in the copy a tool asked for, before the write
+// returns: a power cut in the middle of a run keeps the lines written ahead of it.
+TEST_F(RunLogFileTest, EachPartIsOnDiskBeforeItsWriteReturns) {
+  const fs::path copy = dir_ / "notebook.log";
+  os::SetProgramArguments({L"/unattended", L"/log=" + copy.wstring()});
+  const std::vector<std::string> bothOnDisk = {"sync notebook.log", "sync KorrinFlash.log"};
+  std::vector<std::string> steps;
+  os::RecordDiskSteps(&steps);
+  EXPECT_TRUE(deployment::StartRunLogBlock(kHead));
+  EXPECT_EQ(steps, bothOnDisk) << "the block's head";
+  steps.clear();
+  EXPECT_TRUE(deployment::ContinueRunLogBlock(kBank0));
+  EXPECT_EQ(steps, bothOnDisk) << "a bank's line written ahead";
+  os::RecordDiskSteps(nullptr);
+  os::SetProgramArguments({});
 }
 
 }  // namespace

@@ -103,6 +103,31 @@ TEST_F(SilentRunTest, OutcomesTheirCodesAndTheirBlocks) {
   }
 }
 
+// Each switch meant for the flasher is in its command line, in any case and with either
+// prefix; Quillon's own switches are not.
+TEST_F(SilentRunTest, SwitchesForTheFlasherAreInItsCommandLine) {
+  const std::wstring log = (dir_ / "collected logs" / "EC run.log").wstring();
+  const std::string quotedLog = " /log=\"" + (dir_ / "collected logs" / "EC run.log").string() + "\"";
+  struct Case {
+    std::vector<std::wstring> arguments;
+    std::string passed;
+  };
+  const Case cases[] = {
+      {{L"/silent"}, ""},
+      {{L"/silent", L"/rebootcode"}, " /rebootcode"},
+      {{L"/silent", L"/IgnorePower"}, " /ignorepower"},
+      {{L"/silent", L"/log=" + log}, quotedLog},
+      {{L"-silent", L"-REBOOTCODE", L"/LOG=" + log, L"-ignorepower"}, " /ignorepower /rebootcode" + quotedLog},
+      {{L"/silent", L"/force"}, ""},
+  };
+  for (const Case& c : cases) {
+    FakeLauncher launcher = RowWithoutTarget();
+    EXPECT_EQ(Run(launcher, c.arguments), 0) << c.passed;
+    ASSERT_FALSE(launcher.steps.empty());
+    EXPECT_EQ(launcher.steps.back(), "flasher /unattended" + c.passed);
+  }
+}
+
 // A file of the kit refused ends both runs before the flasher is started for anything, and
 // the block names the file with both sums.
 TEST_F(SilentRunTest, KitFileRefusedStartsNothing) {

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/os/file_write.h"
@@ -163,6 +165,38 @@ TEST_F(FileWriteTest, RenameReplacingReplacesInOneStepAndKeepsBothWhenItFails) {
   EXPECT_TRUE(os::RenameReplacing(dir_ / "log", dir_ / "log.1"));
   EXPECT_EQ(Read(dir_ / "log"), "<missing>");
   EXPECT_EQ(Read(dir_ / "log.1"), "new");
+}
+
+// What reaches the disk, in its order: a file's bytes before the rename that gives it its
+// name, the folder's entry after it, so a power cut leaves the old file or the whole new one.
+TEST_F(FileWriteTest, BytesReachTheDiskBeforeTheRenameAndTheFolderEntryAfterIt) {
+  struct Case {
+    const char* what;
+    std::function<bool()> write;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"replacing",
+       [&] { return os::ReplaceFileContents(dir_ / "uiset.ini", "new"); },
+       {"sync uiset.ini.tmp", "rename uiset.ini.tmp uiset.ini", "sync folder"}},
+      {"keeping an existing file",
+       [&] {
+         os::TempFileWriter writer(dir_ / "backup.bin");
+         return writer.Open() && writer.Write("abc", 3) && writer.Commit(os::ExistingFile::Keep);
+       },
+       {"sync backup.bin.tmp", "rename backup.bin.tmp backup.bin", "sync folder"}},
+      {"renaming a file", [&] { return os::RenameReplacing(dir_ / "old.log", dir_ / "old.log.1"); },
+       {"rename old.log old.log.1", "sync folder"}},
+  };
+  Write(dir_ / "uiset.ini", "old");
+  Write(dir_ / "old.log", "log");
+  for (const Case& c : cases) {
+    std::vector<std::string> steps;
+    os::RecordDiskSteps(&steps);
+    EXPECT_TRUE(c.write()) << c.what;
+    os::RecordDiskSteps(nullptr);
+    EXPECT_EQ(steps, c.steps) << c.what;
+  }
 }
 
 }  // namespace

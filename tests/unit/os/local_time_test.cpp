@@ -2,7 +2,6 @@
 // and in the log its offset from UTC, whose sign says on which side of UTC the zone lies.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -35,60 +34,65 @@ class LocalTimeTest : public ::testing::Test {
   std::optional<std::string> savedZone_;
 };
 
-// The seconds since the epoch that a wall-clock reading (YYYY MM DD hh mm ss) names at the
-// given offset east of UTC.
-std::time_t UtcOf(int year, int month, int day, int hour, int minute, int second, long offsetMinutes) {
+// The seconds since the epoch of a UTC calendar time.
+std::time_t Utc(int year, int month, int day, int hour, int minute) {
   std::tm wall{};
   wall.tm_year = year - 1900;
   wall.tm_mon = month - 1;
   wall.tm_mday = day;
   wall.tm_hour = hour;
   wall.tm_min = minute;
-  wall.tm_sec = second;
-  return timegm(&wall) - offsetMinutes * 60;
+  return timegm(&wall);
 }
 
+// POSIX TZ gives the hours to add to local time to reach UTC; the two zones with rules keep
+// summer time in July in the north and around the year's end in the south.
+constexpr const char* kNewYork = "EST5EDT,M3.2.0,M11.1.0";
+constexpr const char* kSydney = "AEST-10AEDT,M10.1.0,M4.1.0/3";
+
 TEST_F(LocalTimeTest, OffsetCarriesTheSignOfTheZoneAndTheClockIsTheZones) {
+  const std::time_t yearEnd = Utc(2026, 12, 31, 23, 30);
+  const std::time_t newYear = Utc(2027, 1, 1, 0, 30);
+  const std::time_t summer = Utc(2026, 7, 15, 12, 0);
   struct Case {
-    const char* zone;  // POSIX TZ: the hours to add to local time to reach UTC
-    const char* offset;
-    long offsetMinutes;  // east of UTC
+    const char* zone;
+    std::time_t instant;
+    const char* stamp;
+    const char* fileStamp;
   };
   const Case cases[] = {
-      {"UTC0", "+00:00", 0},
-      {"EST5", "-05:00", -300},
-      {"JST-9", "+09:00", 540},
-      {"NST3:30", "-03:30", -210},
-      {"IST-5:30", "+05:30", 330},
-      // Summer time all year, west and east of UTC.
-      {"EST5EDT,0/0,J365/25", "-04:00", -240},
-      {"AEST-10AEDT,0/0,J365/25", "+11:00", 660},
+      {"UTC0", yearEnd, "2026-12-31T23:30:00+00:00", "20261231-233000"},
+      {"UTC0", newYear, "2027-01-01T00:30:00+00:00", "20270101-003000"},
+      {"EST5", yearEnd, "2026-12-31T18:30:00-05:00", "20261231-183000"},
+      {"EST5", newYear, "2026-12-31T19:30:00-05:00", "20261231-193000"},
+      {"JST-9", yearEnd, "2027-01-01T08:30:00+09:00", "20270101-083000"},
+      {"NST3:30", newYear, "2026-12-31T21:00:00-03:30", "20261231-210000"},
+      {"IST-5:30", yearEnd, "2027-01-01T05:00:00+05:30", "20270101-050000"},
+      {"<-14>-14", yearEnd, "2027-01-01T13:30:00+14:00", "20270101-133000"},
+      {"<+10>10", newYear, "2026-12-31T14:30:00-10:00", "20261231-143000"},
+      {kNewYork, yearEnd, "2026-12-31T18:30:00-05:00", "20261231-183000"},
+      {kNewYork, summer, "2026-07-15T08:00:00-04:00", "20260715-080000"},
+      {kSydney, yearEnd, "2027-01-01T10:30:00+11:00", "20270101-103000"},
+      {kSydney, newYear, "2027-01-01T11:30:00+11:00", "20270101-113000"},
+      {kSydney, summer, "2026-07-15T22:00:00+10:00", "20260715-220000"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.zone);
+    SCOPED_TRACE(std::string(c.zone) + " at " + std::to_string(c.instant));
     UseZone(c.zone);
-    const std::time_t before = std::time(nullptr);
-    const std::string stamp = os::LocalTimeIso8601();
-    const std::string fileStamp = os::LocalTimeForFileName();
-    const std::time_t after = std::time(nullptr);
-
-    int year, month, day, hour, minute, second;
-    char offset[7] = {};
-    ASSERT_EQ(std::sscanf(stamp.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%6s", &year, &month, &day, &hour, &minute, &second,
-                          offset),
-              7)
-        << stamp;
-    EXPECT_STREQ(offset, c.offset) << stamp;
-    const std::time_t named = UtcOf(year, month, day, hour, minute, second, c.offsetMinutes);
-    EXPECT_GE(named, before) << stamp << " is not the zone's clock";
-    EXPECT_LE(named, after) << stamp << " is not the zone's clock";
-
-    ASSERT_EQ(std::sscanf(fileStamp.c_str(), "%4d%2d%2d-%2d%2d%2d", &year, &month, &day, &hour, &minute, &second), 6)
-        << fileStamp;
-    const std::time_t fileNamed = UtcOf(year, month, day, hour, minute, second, c.offsetMinutes);
-    EXPECT_GE(fileNamed, before) << fileStamp << " is not the zone's clock";
-    EXPECT_LE(fileNamed, after) << fileStamp << " is not the zone's clock";
+    EXPECT_EQ(os::LocalTimeIso8601(c.instant), c.stamp);
+    EXPECT_EQ(os::LocalTimeForFileName(c.instant), c.fileStamp);
   }
+}
+
+TEST_F(LocalTimeTest, WithoutAnInstantTheReadingIsOfNow) {
+  UseZone("IST-5:30");
+  const std::time_t before = std::time(nullptr);
+  const std::string stamp = os::LocalTimeIso8601();
+  const std::string fileStamp = os::LocalTimeForFileName();
+  const std::time_t after = std::time(nullptr);
+  EXPECT_TRUE(stamp == os::LocalTimeIso8601(before) || stamp == os::LocalTimeIso8601(after)) << stamp;
+  EXPECT_TRUE(fileStamp == os::LocalTimeForFileName(before) || fileStamp == os::LocalTimeForFileName(after))
+      << fileStamp;
 }
 
 }  // namespace
