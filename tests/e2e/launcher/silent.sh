@@ -10,6 +10,8 @@
 #   log-copy       /log=PATH passed on: PATH holds every block of the run, as the kit's run
 #                  log does
 #   no-flasher     KorrinFlash.exe missing from the kit: 16
+#   first-line-not-info  uiset.ini's first line is not "[Info]": the name goes under a section
+#                  of its own at the end, which the flasher never reads: 15, nothing flashed
 #   any refusal of the table in scenario-lib.sh: its code, its box's text as the result
 # Usage: silent.sh KIT DRIVER WORK ARTIFACTS NAME HELPERS... OUTCOME
 set -euo pipefail
@@ -56,6 +58,10 @@ case $outcome in
   no-flasher)
     rm "$kit_copy/KorrinFlash.exe"
     code=16 result="KorrinFlash.exe /unattended could not be started or waited for, system error 2"
+    ;;
+  first-line-not-info)
+    sed -i '1s/^.*\r$/[Setup]\r/' "$kit_copy/uiset.ini"
+    code=15 result="Can not write the ini file." blocks="KorrinFlash Quillon"
     ;;
   *)
     set_up_refusal "$outcome"
