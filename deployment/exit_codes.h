@@ -42,6 +42,9 @@ constexpr int ExitCodeNotOnMains = 28;
 // none): Quillon loaded or started nothing, KorrinFlash with /unattended flashed nothing
 // (without the switch its automatic flash ends with 1). The kit must be copied again.
 constexpr int ExitCodeKitFileMismatch = 29;
+// Either program: an argument that looks like a switch and is none of the program's; nothing
+// was read, written or shown.
+constexpr int ExitCodeUnknownSwitch = 33;
 // Either program with /rebootcode: a verified update, in place of 0, which deployment tools
 // read as "succeeded, restart required".
 constexpr int ExitCodeDoneRestart = 3010;
@@ -97,5 +100,6 @@ constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeUpdateApplies, "Quillon /check", "the update applies to this notebook", ActionNone},
     {ExitCodeNotOnMains, "KorrinFlash /unattended", "on battery power or battery under 25 %; nothing was touched", ActionRetryLater},
     {ExitCodeKitFileMismatch, "Quillon, KorrinFlash /unattended", "a file of the kit does not match SHA256SUMS; nothing loaded, started or flashed", ActionCopyKitAgain},
+    {ExitCodeUnknownSwitch, "both", "an unknown switch on the command line; nothing read or written", ActionTechnician},
     {ExitCodeDoneRestart, "both, with /rebootcode", "verified update; the tool restarts the notebook", ActionRestart},
 };

@@ -64,6 +64,11 @@ int ExitCodeAfterMessageLoop();
 // The backup file of a flash run that starts now, when one was asked for.
 std::optional<std::filesystem::path> RequestedBackupFile();
 
+// Before anything else, the guard too: an argument that looks like a switch and is none of
+// the flasher's, or "/?", is answered with one line on standard output and nothing else;
+// the exit code then, nullopt when the program goes on.
+std::optional<int> AnswerFlasherSwitches();
+
 // The first step of the program's entry, before it reads, writes or loads anything: the
 // one-flasher guard, held for the process's life. False when another flasher runs.
 bool TakeFlasherGuard();

@@ -19,7 +19,9 @@ bool TakeFlasherGuard() {
 int RefuseSecondFlasher() {
   std::printf("%s\n", AnotherFlasherRunningText);
   std::fflush(stdout);
-  if (!RequestedSwitches().unattended) os::ShowStartupBox(AnotherFlasherRunningText, "Korrin");
+  // A flasher started with a deployment switch has nobody at the screen to close a box.
+  const DeploymentSwitches switches = RequestedSwitches();
+  if (!switches.unattended && !switches.version) os::ShowStartupBox(AnotherFlasherRunningText, "Korrin");
   return ExitCodeAnotherFlasherRunning;
 }
 

@@ -9,3 +9,6 @@ constexpr wchar_t FlasherGuardName[] = L"Global\\KorrinFlash.Flasher";
 // What the one that finds the guard taken says (a message box, or standard output alone),
 // ending with ExitCodeAnotherFlasherRunning.
 constexpr char AnotherFlasherRunningText[] = "Another firmware update is running. Wait until it has ended.";
+
+// Whether a flasher holds the guard now; the guard is taken for the look alone and given up.
+bool AnotherFlasherRuns();

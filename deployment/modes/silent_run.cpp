@@ -37,6 +37,8 @@ Outcome Refused(const Refusal& refusal) { return {refusal.text, refusal.exitCode
 Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVersion) {
   if (const std::optional<Refusal> refusal = launcher.IdentifyUpdate()) return Refused(*refusal);
   if (const std::optional<Refusal> refusal = launcher.CheckFlasher()) return Refused(*refusal);
+  // The readout's flasher would find the guard taken too; nobody would see its answer.
+  if (AnotherFlasherRuns()) return {AnotherFlasherRunningText, ExitCodeAnotherFlasherRunning, false};
   const std::optional<std::string> target = launcher.TargetVersion();
   if (target && !RequestedSwitches().force) {
     runningVersion = ReadRunningVersion(launcher);

@@ -7,6 +7,7 @@
 #include "platform/forms/win32/win32_backend.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  if (const std::optional<int> answered = deployment::AnswerFlasherSwitches()) return *answered;
   // Before anything else: a second flasher reads, writes and loads nothing.
   if (!deployment::TakeFlasherGuard()) return deployment::RefuseSecondFlasher();
   forms::Win32Backend backend(instance);
