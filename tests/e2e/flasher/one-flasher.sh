@@ -53,6 +53,8 @@ check_second() {
 }
 
 start_slow_visible_flash
+# Quillon reads the running version through the kit's own flasher, in its own folder.
+cp "$flasher" "$kit_dir/KorrinFlash.exe"
 kit_state >"$scenario_dir/kit-before.txt"
 
 run_second unattended -- "$(wine_windows_path "$flasher")" /unattended
@@ -62,10 +64,10 @@ run_second default box 1 -- "$(wine_windows_path "$flasher")"
 check_second default 22 "$refusal"
 expect_box Korrin "$refusal"
 
-run_second quillon -- Quillon.exe /silent
+run_second quillon process '*' -- Quillon.exe /silent
 check_second quillon 22 "Quillon: $refusal; exit code 22"
 
-run_second check -- Quillon.exe /check
+run_second check process '*' -- Quillon.exe /check
 check_second check 22 "Quillon: $refusal; exit code 22"
 
 known="/ignorepower /rebootcode /log=PATH /?"
