@@ -42,6 +42,9 @@ constexpr int ExitCodeNotOnMains = 28;
 // none): Quillon loaded or started nothing, KorrinFlash with /unattended flashed nothing
 // (without the switch its automatic flash ends with 1). The kit must be copied again.
 constexpr int ExitCodeKitFileMismatch = 29;
+// Quillon /silent: the notebook runs a newer version than its row's target; nothing was
+// written or flashed (/force flashes anyway).
+constexpr int ExitCodeNewerThanTarget = 31;
 // Either program: an argument that looks like a switch and is none of the program's; nothing
 // was read, written or shown.
 constexpr int ExitCodeUnknownSwitch = 33;
@@ -100,6 +103,7 @@ constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeUpdateApplies, "Quillon /check", "the update applies to this notebook", ActionNone},
     {ExitCodeNotOnMains, "KorrinFlash /unattended", "on battery power or battery under 25 %; nothing was touched", ActionRetryLater},
     {ExitCodeKitFileMismatch, "Quillon, KorrinFlash /unattended", "a file of the kit does not match SHA256SUMS; nothing loaded, started or flashed", ActionCopyKitAgain},
+    {ExitCodeNewerThanTarget, "Quillon /silent", "the notebook runs a newer version than the kit's target; nothing flashed", ActionNone},
     {ExitCodeUnknownSwitch, "both", "an unknown switch on the command line; nothing read or written", ActionTechnician},
     {ExitCodeDoneRestart, "both, with /rebootcode", "verified update; the tool restarts the notebook", ActionRestart},
 };

@@ -45,6 +45,10 @@ Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVer
     if (RunsTargetVersion(runningVersion, target)) {
       return {"EC firmware version " + *target + " already runs, nothing flashed", ExitCodeAlreadyCurrent};
     }
+    if (RunsNewerVersion(runningVersion, target)) {
+      return {"EC firmware version " + *runningVersion + " runs, newer than the target " + *target + ", nothing flashed",
+              ExitCodeNewerThanTarget};
+    }
   }
   {
     // A running flasher writes uiset.ini back when it ends: ours would be lost, or its

@@ -6,6 +6,10 @@
 #   silent-force        /silent /force on the same notebook: flashed and verified anyway, 0
 #   check-current       /check on it: one line, "current", 0, nothing written or flashed
 #   check-out-of-date   /check on the kit's notebook as it comes (3.30): "update applies", 27
+#   silent-newer        /silent on a notebook that runs R356 (3.56, after 3.41 in the kit's
+#                       hexadecimal minor): 31, nothing written or flashed
+#   force-newer         /silent /force on it: R341 flashed and verified, 0
+#   check-newer         /check on it: "newer than the target", 0, nothing written or flashed
 # Every outcome: no message box from any program.
 # Usage: current.sh KIT DRIVER WORK ARTIFACTS NAME HELPERS... OUTCOME
 set -euo pipefail
@@ -14,7 +18,8 @@ source "$(dirname "$0")/scenario-lib.sh"
 scenario_begin "$@"
 
 notebook="$kit_copy/simulated-notebook"
-runs_r341() { dd if="$kit_copy/R341.Bin" of="$notebook/flash.bin" conv=notrunc status=none; }
+runs_image() { dd if="$kit_copy/$1.Bin" of="$notebook/flash.bin" conv=notrunc status=none; }
+runs_r341() { runs_image R341; }
 
 # check_outcome CODE LINE: the exit code and standard output, which is that one line.
 check_outcome() {
@@ -37,6 +42,7 @@ check_nothing_flashed() {
 
 case $outcome in
   silent-current | silent-force | check-current) runs_r341 ;;
+  silent-newer | force-newer | check-newer) runs_image R356 ;;
   check-out-of-date) ;;
   *)
     echo "unknown outcome $outcome" >&2
@@ -55,7 +61,15 @@ case $outcome in
     check_run_log_block "$kit_copy/KorrinFlash.log" Quillon "Mode: silent" "Image: R341.Bin" \
       "Target version: 3.41" "Running version: 3.41" "Result: $result" "Exit code: 26"
     ;;
-  silent-force)
+  silent-newer)
+    run_launcher_to_end /silent
+    result="EC firmware version 3.56 runs, newer than the target 3.41, nothing flashed"
+    check_outcome 31 "$result"
+    check_nothing_flashed 3.56
+    check_run_log_block "$kit_copy/KorrinFlash.log" Quillon "Mode: silent" "Image: R341.Bin" \
+      "Target version: 3.41" "Running version: 3.56" "Result: $result" "Exit code: 31"
+    ;;
+  silent-force | force-newer)
     run_launcher_to_end /silent /force
     [ "$launcher_exit" = 0 ] || fail "Quillon.exe /silent /force ended with $launcher_exit, expected 0"
     [ "$(tr -d '\r' <"$kit_copy/Flash_log.txt" 2>/dev/null)" = PASS ] ||
@@ -72,6 +86,13 @@ case $outcome in
     check_outcome 0 "board 3D52, model KR2R, image R341.Bin, running version 3.41, target version 3.41, current"
     check_nothing_flashed 3.41
     check_run_log_block "$kit_copy/KorrinFlash.log" Quillon "Mode: check" "Result: current" "Exit code: 0"
+    ;;
+  check-newer)
+    run_launcher_to_end /check
+    check_outcome 0 "board 3D52, model KR2R, image R341.Bin, running version 3.56, target version 3.41, newer than the target"
+    check_nothing_flashed 3.56
+    check_run_log_block "$kit_copy/KorrinFlash.log" Quillon "Mode: check" "Running version: 3.56" \
+      "Result: newer than the target" "Exit code: 0"
     ;;
   check-out-of-date)
     run_launcher_to_end /check
