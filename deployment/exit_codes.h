@@ -107,3 +107,19 @@ constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeUnknownSwitch, "both", "an unknown switch on the command line; nothing read or written", ActionTechnician},
     {ExitCodeDoneRestart, "both, with /rebootcode", "verified update; the tool restarts the notebook", ActionRestart},
 };
+
+struct StartExitCodes {
+  const char* start;  // the command line, as the deploying guide names it
+  const char* codes;  // every exit code it can end with, in order, ", " between
+};
+
+// The codes each start can end with, which the deploying guide lists: Quillon /silent
+// passes its flasher's on.
+constexpr StartExitCodes ExitCodesOfEachStart[] = {
+    {"Quillon.exe", "0, 11, 12, 13, 15, 29, 33"},
+    {"Quillon.exe /silent", "0, 11, 12, 13, 15, 16, 20, 21, 22, 23, 24, 25, 26, 28, 29, 31, 33, 3010"},
+    {"Quillon.exe /check", "0, 11, 12, 13, 22, 27, 29, 33"},
+    {"KorrinFlash.exe", "0, 1, 22, 33"},
+    {"KorrinFlash.exe /unattended", "0, 20, 21, 22, 23, 24, 25, 28, 29, 33, 3010"},
+    {"KorrinFlash.exe /version", "0, 1, 22, 33"},
+};
