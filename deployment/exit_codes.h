@@ -46,6 +46,12 @@ constexpr int ExitCodeKitFileMismatch = 29;
 // (its name taken by an object of another kind, rights that deny this account, a standard
 // user's account), so whether another flasher runs cannot be told; nothing was touched.
 constexpr int ExitCodeGuardCannotBeMade = 30;
+// Quillon /silent: the notebook runs a newer version than its row's target; nothing was
+// written or flashed (/force flashes anyway).
+constexpr int ExitCodeNewerThanTarget = 31;
+// Either program: an argument that looks like a switch and is none of the program's; nothing
+// was read, written or shown.
+constexpr int ExitCodeUnknownSwitch = 33;
 // Either program with /rebootcode: a verified update, in place of 0, which deployment tools
 // read as "succeeded, restart required".
 constexpr int ExitCodeDoneRestart = 3010;
@@ -102,5 +108,23 @@ constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeNotOnMains, "KorrinFlash /unattended", "on battery power or battery under 25 %; nothing was touched", ActionRetryLater},
     {ExitCodeKitFileMismatch, "Quillon, KorrinFlash /unattended", "a file of the kit does not match SHA256SUMS; nothing loaded, started or flashed", ActionCopyKitAgain},
     {ExitCodeGuardCannotBeMade, "KorrinFlash, Quillon /silent and /check", "the firmware update guard cannot be made; nothing was touched", ActionTechnician},
+    {ExitCodeNewerThanTarget, "Quillon /silent", "the notebook runs a newer version than the kit's target; nothing flashed", ActionNone},
+    {ExitCodeUnknownSwitch, "both", "an unknown switch on the command line; nothing read or written", ActionTechnician},
     {ExitCodeDoneRestart, "both, with /rebootcode", "verified update; the tool restarts the notebook", ActionRestart},
+};
+
+struct StartExitCodes {
+  const char* start;  // the command line, as the deploying guide names it
+  const char* codes;  // every exit code it can end with, in order, ", " between
+};
+
+// The codes each start can end with, which the deploying guide lists: Quillon /silent
+// passes its flasher's on.
+constexpr StartExitCodes ExitCodesOfEachStart[] = {
+    {"Quillon.exe", "0, 11, 12, 13, 15, 29, 33"},
+    {"Quillon.exe /silent", "0, 11, 12, 13, 15, 16, 20, 21, 22, 23, 24, 25, 26, 28, 29, 30, 31, 33, 3010"},
+    {"Quillon.exe /check", "0, 11, 12, 13, 22, 27, 29, 30, 33"},
+    {"KorrinFlash.exe", "0, 1, 22, 30, 33"},
+    {"KorrinFlash.exe /unattended", "0, 20, 21, 22, 23, 24, 25, 28, 29, 30, 33, 3010"},
+    {"KorrinFlash.exe /version", "0, 1, 22, 30, 33"},
 };

@@ -76,6 +76,11 @@ std::optional<std::filesystem::path> RequestedBackupFile();
 bool IsRecordedBackup(const std::filesystem::path& kitFolder, const std::string& filePath, const uint8_t* data,
                       size_t size);
 
+// Before anything else, the guard too: an argument that looks like a switch and is none of
+// the flasher's, or "/?", is answered with one line on standard output and nothing else;
+// the exit code then, nullopt when the program goes on.
+std::optional<int> AnswerFlasherSwitches();
+
 // The first step of the program's entry, before it reads, writes or loads anything: the
 // one-flasher guard, held for the process's life. False when another flasher runs, or
 // when the guard cannot be made.

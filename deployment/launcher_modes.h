@@ -56,6 +56,11 @@ class LauncherProgram {
 
 namespace deployment {
 
+// Before anything else: an argument that looks like a switch and is none of the launcher's,
+// or "/?", is answered with one line on standard output, no window and nothing read; the
+// exit code then, nullopt when the launcher goes on.
+std::optional<int> AnswerLauncherSwitches();
+
 // Whether a deployment mode (/silent or /check) runs this start of the launcher in place of
 // its dialog.
 bool LauncherRunsThisStart();

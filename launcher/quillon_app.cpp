@@ -11,6 +11,7 @@
 CQuillonApp theApp;
 
 int CQuillonApp::InitInstance() {
+  if (const std::optional<int> answered = deployment::AnswerLauncherSwitches()) return *answered;
   if (deployment::LauncherRunsThisStart()) {
     KitLauncherProgram launcher;
     return deployment::RunLauncher(launcher);

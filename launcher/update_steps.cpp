@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 #include "deployment/exit_codes.h"
+#include "deployment/settings_lines.h"
 #include "launcher/flash_dll.h"
 #include "launcher/kit_paths.h"
 #include "launcher/select_image.h"
@@ -32,6 +34,16 @@ std::optional<std::string> OwnDirectory() {
   return KitDirectoryOf(std::string(modulePath, length));
 }
 
+// The profile writer puts BinName under an "[Info]" it finds anywhere, or adds one at the
+// end; the flasher reads a fixed line whatever the file's first line says.
+bool FlasherReadsImageName(const std::string& settingsPath) {
+  std::FILE* file = std::fopen(settingsPath.c_str(), "rb");
+  if (file == nullptr) return false;
+  const bool named = SettingValueOnLine(file, SettingsBinNameLine) == gModelChoice.ImageName.data();
+  std::fclose(file);
+  return named;
+}
+
 }  // namespace
 
 std::optional<Refusal> IdentifyUpdate() {
@@ -52,9 +64,11 @@ std::optional<Refusal> IdentifyUpdate() {
 }
 
 std::optional<Refusal> RecordImageName() {
-  if (!WritePrivateProfileStringA("Info", "BinName", gModelChoice.ImageName.data(), SettingsPath(KitDirectory).c_str())) {
+  const std::string settingsPath = SettingsPath(KitDirectory);
+  if (!WritePrivateProfileStringA("Info", "BinName", gModelChoice.ImageName.data(), settingsPath.c_str())) {
     return SettingsNotWritten;
   }
+  if (!FlasherReadsImageName(settingsPath)) return SettingsNotWritten;
   return std::nullopt;
 }
 

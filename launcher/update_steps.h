@@ -23,5 +23,6 @@ std::optional<Refusal> IdentifyUpdate();
 // The refusal of the kit's flasher, held in `flasher`, when the kit does not vouch for it.
 std::optional<Refusal> CheckFlasher(const HeldKitFile& flasher);
 
-// Writes ImageName as BinName into the kit's uiset.ini.
+// Writes ImageName as BinName into the kit's uiset.ini, and reads it back as the flasher
+// reads it: refused when the flasher would read another name.
 std::optional<Refusal> RecordImageName();

@@ -10,7 +10,7 @@
 #   scripts/demo.sh --unattended as a deployment tool runs it: "Quillon.exe /silent", no
 #                                dialog, which runs KorrinFlash.exe /unattended to its end and
 #                                returns its exit code; prints that code and the run's blocks
-#                                of KorrinFlash.log
+#                                of KorrinFlash.log and KorrinFlash-check.log
 #   scripts/demo.sh --window     the flasher's real window on $DISPLAY, for a person to use
 #   scripts/demo.sh --twin       on the x86-64 twin even where the 32-bit product runs
 #
@@ -88,7 +88,7 @@ wine_run "$prefix" 60 KorrinFlash.exe >/dev/null 2>&1 || true
 wine_wait_server "$prefix"
 version_before=$(tr -d '\r\n' <EC_version.txt)
 cp "$root/$kit/uiset.ini" uiset.ini
-rm -f EC_version.txt KorrinFlash.log
+rm -f EC_version.txt KorrinFlash.log KorrinFlash-check.log
 
 exit_code=0
 # Whatever the kit names, the launcher writes the image that fits this machine.
@@ -141,6 +141,10 @@ if [ -f KorrinFlash.log ]; then
   sed 's/\r$//; s/^./                   &/' KorrinFlash.log
 else
   echo "Run log:           (no KorrinFlash.log)"
+fi
+if [ -f KorrinFlash-check.log ]; then
+  echo "Detection log:     KorrinFlash-check.log"
+  sed 's/\r$//; s/^./                   &/' KorrinFlash-check.log
 fi
 verified=1
 if [ "$mode" = window ]; then

@@ -18,6 +18,8 @@ const char* VerdictText(CheckVerdict verdict) {
   switch (verdict) {
     case CheckVerdict::Current:
       return "current";
+    case CheckVerdict::Newer:
+      return "newer than the target";
     case CheckVerdict::UpdateApplies:
       return "update applies";
     case CheckVerdict::NoImage:
@@ -36,12 +38,14 @@ void Print(const std::string& text, int exitCode) {
 CheckVerdict VerdictOf(bool imageChosen, const std::optional<std::string>& running,
                        const std::optional<std::string>& target) {
   if (!imageChosen) return CheckVerdict::NoImage;
-  return RunsTargetVersion(running, target) ? CheckVerdict::Current : CheckVerdict::UpdateApplies;
+  if (RunsTargetVersion(running, target)) return CheckVerdict::Current;
+  return RunsNewerVersion(running, target) ? CheckVerdict::Newer : CheckVerdict::UpdateApplies;
 }
 
 int ExitCodeOf(CheckVerdict verdict) {
   switch (verdict) {
     case CheckVerdict::Current:
+    case CheckVerdict::Newer:
       return ExitCodeDone;
     case CheckVerdict::UpdateApplies:
       return ExitCodeUpdateApplies;

@@ -23,7 +23,9 @@ int RefuseSecondFlasher() {
   const FlasherGuardRefusal refusal = RefusalOf(FlasherGuard());
   std::printf("%s\n", refusal.text);
   std::fflush(stdout);
-  if (!RequestedSwitches().unattended) os::ShowStartupBox(refusal.text, "Korrin");
+  // A flasher started with a deployment switch has nobody at the screen to close a box.
+  const DeploymentSwitches switches = RequestedSwitches();
+  if (!switches.unattended && !switches.version) os::ShowStartupBox(refusal.text, "Korrin");
   return refusal.exitCode;
 }
 

@@ -5,6 +5,8 @@
 // for its whole life, taken before it touches a file or a port; Quillon /silent holds it
 // while it writes uiset.ini and gives up before starting its flasher. The name is the same
 // in every session: the guard lives where only administrators and the system reach it.
+#include <optional>
+
 #include "platform/os/single_instance.h"
 
 constexpr wchar_t FlasherGuardName[] = L"KorrinFlash.Flasher";
@@ -23,3 +25,7 @@ struct FlasherGuardRefusal {
   int exitCode;
 };
 FlasherGuardRefusal RefusalOf(const os::SingleInstance& guard);
+
+// The refusal a flasher started now would meet; nullopt when the guard is free. The guard
+// is taken for the look alone and given up.
+std::optional<FlasherGuardRefusal> FlasherGuardRefusalNow();

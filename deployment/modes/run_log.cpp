@@ -182,7 +182,7 @@ void WriteHeadAhead() {
   RunLogEntry& entry = *gWrittenAhead;
   if (entry.headWritten) return;
   // A head that did not reach the log is written again, with the rest, at the end.
-  entry.headWritten = deployment::StartRunLogBlock(HeadText(entry));
+  entry.headWritten = deployment::StartRunLogBlockAhead(HeadText(entry));
   entry.bankLinesWritten = 0;
 }
 
@@ -217,6 +217,8 @@ void FinishRunLog(RunLogEntry& entry) {
     deployment::StartRunLogBlock(RunLogBlock(entry, elapsedMs));
   } else {
     deployment::ContinueRunLogBlock(BankLines(entry.bankLinesWritten) + TailText(entry, elapsedMs));
+    // The copy is written now, when the run has left flash mode.
+    deployment::CopyRunLogBlock(RunLogBlock(entry, elapsedMs));
   }
   entry.bankLinesWritten = gFlashRunRecord.banks.size();
 }

@@ -7,6 +7,8 @@
 // anything, a line as each bank ends, the rest at the end), so that a run cut off half-way
 // still leaves what it did. Every part is flushed to disk before the call returns.
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 // Once the file has grown past RunLogRotateBytes, the next block that starts renames it to
@@ -16,6 +18,17 @@
 constexpr const char* RunLogFileName = "KorrinFlash.log";
 constexpr const char* RunLogOldFileName = "KorrinFlash.log.1";
 constexpr uint64_t RunLogRotateBytes = 1024 * 1024;
+// The detection runs (Quillon /check, KorrinFlash /version), which a management tool starts
+// every few hours, keep a log of their own, rotated the same way, so that they never push a
+// flash run's block out of the run log.
+constexpr const char* RunLogCheckFileName = "KorrinFlash-check.log";
+constexpr const char* RunLogCheckOldFileName = "KorrinFlash-check.log.1";
+
+// The copy a deployment tool asks for with /log=PATH gets whole blocks only, each written
+// when no flash mode is open (a block written ahead goes to it once its run has ended), on
+// a thread of its own waited for at most this long: a share that does not answer never
+// holds a run up. A copy not written in time is given up for the rest of the run.
+constexpr uint32_t RunLogCopyLimitMs = 10000;
 
 namespace deployment {
 
@@ -37,12 +50,24 @@ class RunLogBlock {
   std::string text_;
 };
 
-// Starts a new block with this text (a whole block, or its first part): rotates the log
-// first when it is due, and ends with an empty line a block that a run cut off left open.
-// False when the text could not be written and flushed; failures change nothing else.
+// Starts a new block with this whole block: rotates the log first when it is due, and ends
+// with an empty line a block that a run cut off left open; then copies it to /log=PATH.
+// False when the text could not be written to the log and flushed; failures change nothing
+// else.
 bool StartRunLogBlock(const std::string& text);
 
-// More lines of the block started last; never rotates. False as above.
+// The same for the first part of a block written ahead, in the log alone.
+bool StartRunLogBlockAhead(const std::string& text);
+
+// More lines of the block started last, in the log alone; never rotates. False as above.
 bool ContinueRunLogBlock(const std::string& text);
+
+// A whole block written ahead, once its run has ended, to /log=PATH.
+void CopyRunLogBlock(const std::string& block);
+
+// How the copy is written: appends the text to the file, true once it is written. For the
+// tests, with the time it is waited for; nullptr for the file write itself.
+using RunLogCopyWriter = std::function<bool(const std::filesystem::path&, const std::string&)>;
+void SetRunLogCopyWriter(RunLogCopyWriter writer, uint32_t limitMs = RunLogCopyLimitMs);
 
 }  // namespace deployment

@@ -37,11 +37,19 @@ Outcome Refused(const Refusal& refusal) { return {refusal.text, refusal.exitCode
 Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVersion) {
   if (const std::optional<Refusal> refusal = launcher.IdentifyUpdate()) return Refused(*refusal);
   if (const std::optional<Refusal> refusal = launcher.CheckFlasher()) return Refused(*refusal);
+  // The readout's flasher would find the guard taken too; nobody would see its answer.
+  if (const std::optional<FlasherGuardRefusal> refusal = FlasherGuardRefusalNow()) {
+    return {refusal->text, refusal->exitCode, false};
+  }
   const std::optional<std::string> target = launcher.TargetVersion();
   if (target && !RequestedSwitches().force) {
     runningVersion = ReadRunningVersion(launcher);
     if (RunsTargetVersion(runningVersion, target)) {
       return {"EC firmware version " + *target + " already runs, nothing flashed", ExitCodeAlreadyCurrent};
+    }
+    if (RunsNewerVersion(runningVersion, target)) {
+      return {"EC firmware version " + *runningVersion + " runs, newer than the target " + *target + ", nothing flashed",
+              ExitCodeNewerThanTarget};
     }
   }
   {

@@ -6,8 +6,9 @@
 //
 // When the chosen row names its target version, the running version is read first
 // (deployment/modes/running_version.h); a notebook that already runs it is left as it is:
-// no settings written, nothing flashed, ExitCodeAlreadyCurrent. /force skips that readout
-// and flashes in any case. A version that cannot be read counts as not current.
+// no settings written, nothing flashed, ExitCodeAlreadyCurrent; one that runs a newer
+// version is left alone too, with ExitCodeNewerThanTarget. /force skips that readout and
+// flashes in any case. A version that cannot be read counts as not current.
 #include "deployment/launcher_modes.h"
 
 // The process exit code.

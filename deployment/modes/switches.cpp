@@ -3,7 +3,21 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "deployment/exit_codes.h"
+#include "deployment/modes/utf8_text.h"
 #include "platform/os/program_files.h"
+
+const SwitchRow SwitchTable[9] = {
+    {"silent", nullptr, LauncherSwitch, &DeploymentSwitches::silent},
+    {"force", nullptr, LauncherSwitch, &DeploymentSwitches::force},
+    {"check", nullptr, LauncherSwitch, &DeploymentSwitches::check},
+    {"unattended", nullptr, FlasherSwitch, &DeploymentSwitches::unattended},
+    {"version", nullptr, FlasherSwitch, &DeploymentSwitches::version},
+    {"backup", nullptr, FlasherSwitch, &DeploymentSwitches::backup},
+    {"ignorepower", nullptr, BothPrograms, &DeploymentSwitches::ignorePower},
+    {"rebootcode", nullptr, BothPrograms, &DeploymentSwitches::rebootCode},
+    {"log", "PATH", BothPrograms, nullptr},
+};
 
 namespace {
 
@@ -26,27 +40,60 @@ Switch ReadSwitch(const std::wstring& argument) {
   return read;
 }
 
+// The row of the switch read; nullptr for none. A value given to a switch that takes none
+// (or none to one that takes it) makes it another word, as a misspelling does.
+const SwitchRow* RowOf(const Switch& read) {
+  for (const SwitchRow& row : SwitchTable) {
+    const std::string name = row.name;
+    if (read.name == std::wstring(name.begin(), name.end()) && read.hasValue == (row.valueName != nullptr)) return &row;
+  }
+  return nullptr;
+}
+
+std::string SwitchesText(SwitchOwner owner) {
+  std::string text;
+  for (const SwitchRow& row : SwitchTable) {
+    if ((row.owners & owner) == 0) continue;
+    text += std::string(" /") + row.name + (row.valueName != nullptr ? std::string("=") + row.valueName : "");
+  }
+  return text + " /?";
+}
+
 }  // namespace
 
 DeploymentSwitches ParseDeploymentSwitches(const std::vector<std::wstring>& arguments) {
   DeploymentSwitches switches;
   for (const std::wstring& argument : arguments) {
     const Switch read = ReadSwitch(argument);
-    // A value given to a switch that takes none makes it another word, as a misspelling does.
-    if (!read.hasValue) {
-      if (read.name == L"unattended") switches.unattended = true;
-      if (read.name == L"backup") switches.backup = true;
-      if (read.name == L"ignorepower") switches.ignorePower = true;
-      if (read.name == L"silent") switches.silent = true;
-      if (read.name == L"rebootcode") switches.rebootCode = true;
-      if (read.name == L"version") switches.version = true;
-      if (read.name == L"force") switches.force = true;
-      if (read.name == L"check") switches.check = true;
-    } else if (read.name == L"log") {
+    const SwitchRow* row = RowOf(read);
+    if (row == nullptr) continue;
+    if (row->flag != nullptr) {
+      switches.*(row->flag) = true;
+    } else {
       switches.logPath = read.value;
     }
   }
   return switches;
+}
+
+std::optional<SwitchRefusal> RefuseUnknownSwitch(SwitchOwner owner, const std::string& program,
+                                                 const std::vector<std::wstring>& arguments) {
+  const std::string known = "the switches are" + SwitchesText(owner);
+  bool help = false;
+  for (const std::wstring& argument : arguments) {
+    if (argument.empty() || (argument[0] != L'/' && argument[0] != L'-')) continue;
+    if (argument == L"/?") {
+      help = true;
+      continue;
+    }
+    const SwitchRow* row = RowOf(ReadSwitch(argument));
+    if (row != nullptr && (row->owners & owner) != 0) continue;
+    return SwitchRefusal{program + ": unknown switch " + Utf8(argument) + ", nothing done; " + known +
+                             "; exit code " + std::to_string(ExitCodeUnknownSwitch),
+                         ExitCodeUnknownSwitch};
+  }
+  if (!help) return std::nullopt;
+  return SwitchRefusal{program + ": " + known + "; exit code " + std::to_string(ExitCodeDone), ExitCodeDone};
 }
 
 DeploymentSwitches RequestedSwitches() { return ParseDeploymentSwitches(os::ProgramArguments()); }

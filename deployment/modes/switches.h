@@ -3,6 +3,7 @@
 // "-name" on the program's command line, the name in any case, "/name=VALUE" for one that
 // takes a value; without one of them each program runs as it does for a person at the
 // screen.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,31 @@ struct DeploymentSwitches {
   std::wstring logPath;      // both: each run-log block appended here as well; empty without
 };
 
+// Which program takes a switch.
+enum SwitchOwner : unsigned { FlasherSwitch = 1, LauncherSwitch = 2, BothPrograms = FlasherSwitch | LauncherSwitch };
+
+// The switches of both programs, one row each: what the parser reads and what the programs
+// name when they refuse a switch that is none of theirs.
+struct SwitchRow {
+  const char* name;       // in lower case, without its "/"
+  const char* valueName;  // for "/name=VALUE"; nullptr for a switch that takes no value
+  unsigned owners;        // SwitchOwner bits
+  bool DeploymentSwitches::*flag;  // nullptr for the switch with a value
+};
+extern const SwitchRow SwitchTable[9];
+
 DeploymentSwitches ParseDeploymentSwitches(const std::vector<std::wstring>& arguments);
+
+// The line a program prints for an argument that looks like a switch (it begins with "/" or
+// "-") and is not one of `owner`'s, and for "/?": the switch and the program's switches, as
+// "PROGRAM: unknown switch ARG, nothing done; the switches are ...; exit code N" (without
+// the unknown switch for "/?"), with its exit code. nullopt when the arguments hold neither.
+struct SwitchRefusal {
+  std::string line;
+  int exitCode;
+};
+std::optional<SwitchRefusal> RefuseUnknownSwitch(SwitchOwner owner, const std::string& program,
+                                                 const std::vector<std::wstring>& arguments);
 
 // The switches of this process's command line.
 DeploymentSwitches RequestedSwitches();

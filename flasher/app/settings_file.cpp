@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "deployment/settings_lines.h"
 #include "flasher/app/Unit1.h"
 #include "flasher/app/narrow_text.h"
 #include "flasher/app/text_mode.h"
@@ -18,22 +19,9 @@ SettingsFileState gSettingsFile;
 namespace {
 
 const char kFileName[] = "uiset.ini";
-// A line buffer of 50 bytes: 49 characters and the terminating zero.
-constexpr int kLineBufferSize = 50;
 constexpr int kQuitCodeNoSettings = 18;
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-// The first line is skipped up to and with its line feed; a file that starts with an
-// empty line keeps that line feed for the first value.
-void SkipFirstLine(std::FILE* file) {
-  int c = std::fgetc(file);
-  if (c == '\n') {
-    std::ungetc(c, file);
-    return;
-  }
-  while (c != EOF && c != '\n') c = std::fgetc(file);
-}
 
 int32_t ReadInteger(std::FILE* file) { return forms::StrToInt(forms::AnsiToWide(ReadSettingValue(file))); }
 
@@ -53,26 +41,6 @@ std::wstring PortText(uint32_t port) {
 
 }  // namespace
 
-std::string ReadSettingValue(std::FILE* file) {
-  char line[kLineBufferSize] = {};
-  if (!std::fgets(line, sizeof line, file)) return "";
-  std::string value;
-  for (const char* p = line; *p; ++p) {
-    if (*p == '=') {
-      value.clear();
-      for (++p; *p && *p != '\r'; ++p) {
-        if (*p == '=') {
-          value.clear();
-        } else {
-          value += *p;
-        }
-      }
-      break;
-    }
-  }
-  return value;
-}
-
 void LoadSettings(TForm1& window) {
   File file(std::fopen(kFileName, "rb"), &std::fclose);
   if (!file) {
@@ -82,7 +50,7 @@ void LoadSettings(TForm1& window) {
   }
   gSettingsFile.SettingsLoaded = true;
   std::FILE* f = file.get();
-  SkipFirstLine(f);
+  SkipFirstSettingsLine(f);
 
   const int32_t port = ReadInteger(f);
   window.Edt_DATA_PORT->SetText(PortText(static_cast<uint32_t>(port)));

@@ -2,7 +2,6 @@
 // uiset.ini in the current directory: fifteen lines read by position, one value per line
 // after its "=", loaded into UiSettings and the window at creation and written back at
 // destruction.
-#include <cstdio>
 #include <string>
 
 class TForm1;
@@ -23,10 +22,6 @@ extern SettingsFileState gSettingsFile;
 // posts the quit request 18. A value that is not an integer raises forms::ConversionError
 // and leaves the rest unread.
 void LoadSettings(TForm1& window);
-
-// The next value of the open settings file: one line of at most 49 characters, the text
-// after its last "=" up to a carriage return (or to the end of what was read).
-std::string ReadSettingValue(std::FILE* file);
 
 // Writes window.UiSettings to uiset.ini with CR LF line ends and "END" without one, through
 // a temporary file renamed over the old one; does nothing unless every value was loaded.

@@ -9,6 +9,7 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   os::LimitDllSearchToSystemDirectory();
+  if (const std::optional<int> answered = deployment::AnswerFlasherSwitches()) return *answered;
   // Before anything else: a second flasher reads, writes and loads nothing.
   if (!deployment::TakeFlasherGuard()) return deployment::RefuseSecondFlasher();
   forms::Win32Backend backend(instance);

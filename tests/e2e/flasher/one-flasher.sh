@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # One flasher at a time, in the whole kit as shipped: while a visible automatic flash runs
 # on a slow chip, a second KorrinFlash.exe /unattended (no box), a second one without
-# switches (our box, answered) and Quillon.exe /silent (no box, not even from a version
-# readout it starts) each end with 22 and a line on standard output, and touch nothing: no
-# file of the kit and not the port library in the system directory changes.
+# switches (our box, answered), Quillon.exe /silent and Quillon.exe /check (no box, and no
+# version readout started) each end with 22 and a line on standard output, and touch
+# nothing: no file of the kit and not the port library in the system directory changes. A
+# misspelt switch given to either program ends it with 33 and one line naming it, before it
+# looks at the other flasher.
 # Then the first one ends as if alone: PASS, the image in the flash, one whole block in
 # the run log, uiset.ini as it was read.
 # Usage: one-flasher.sh KIT DRIVER WORK ARTIFACTS NAME
@@ -66,6 +68,17 @@ expect_box Korrin "$refusal"
 
 run_second quillon -- Quillon.exe /silent
 check_second quillon 22 "Quillon: $refusal; exit code 22"
+
+run_second check -- Quillon.exe /check
+check_second check 22 "Quillon: $refusal; exit code 22"
+
+known="/ignorepower /rebootcode /log=PATH /?"
+run_second quillon_misspelt -- Quillon.exe /sielnt
+check_second quillon_misspelt 33 \
+  "Quillon: unknown switch /sielnt, nothing done; the switches are /silent /force /check $known; exit code 33"
+run_second flasher_misspelt -- "$(wine_windows_path "$flasher")" /unattended /sielnt
+check_second flasher_misspelt 33 "KorrinFlash: unknown switch /sielnt, nothing done; the switches are \
+/unattended /version /backup $known; exit code 33"
 
 [ ! -e "$flasher_ended" ] || fail "the first flasher ended before the others had run: nothing was shown"
 kit_state >"$scenario_dir/kit-after.txt"

@@ -9,8 +9,10 @@
 #                  flasher's 25 (partly written) passed on
 #   nothing-changed  the EC refuses flash mode: the flasher's 24 (nothing erased) passed on
 #   reboot-code    /rebootcode passed on to the flasher: the verified update ends with 3010
-#   log-copy       /log=PATH passed on: PATH holds every block of the run, as the kit's run
-#                  log does
+#   log-copy       /log=PATH passed on: PATH holds every block of the run, as the kit's two
+#                  run logs do
+#   first-line-not-info  uiset.ini's first line is not "[Info]": the name goes under a section
+#                  of its own at the end, which the flasher never reads: 15, nothing flashed
 #   no-flasher     KorrinFlash.exe missing from the kit: 16
 #   any refusal of the table in scenario-lib.sh: its code, its box's text as the result
 # Usage: silent.sh KIT DRIVER WORK ARTIFACTS NAME HELPERS... OUTCOME
@@ -26,10 +28,10 @@ cp "$kit_copy/uiset.ini" "$scenario_dir/uiset-before.ini"
 # What the outcome leaves: the image Quillon names (the machine's R356 once it has chosen),
 # the blocks of KorrinFlash.log in order, and whether uiset.ini stays as it was. R356's row
 # names its target version, so once Quillon has chosen it reads the running version through
-# the flasher's /version run (its block first), then flashes (the flasher's block, then
-# Quillon's).
-read_then_flash="KorrinFlash KorrinFlash Quillon"
-image=R356.Bin blocks="Quillon" settings_kept=0
+# the flasher's /version run (its block in the detection runs' KorrinFlash-check.log), then
+# flashes (the flasher's block, then Quillon's).
+read_then_flash="KorrinFlash Quillon"
+image=R356.Bin blocks="Quillon" settings_kept=0 readout=1
 case $outcome in
   verified)
     code=0 result="$started 0" blocks=$read_then_flash
@@ -57,17 +59,19 @@ case $outcome in
     ;;
   no-flasher)
     rm "$kit_copy/KorrinFlash.exe"
-    code=16 result="KorrinFlash.exe /unattended could not be started or waited for, system error 2"
+    readout=0 code=16 result="KorrinFlash.exe /unattended could not be started or waited for, system error 2"
+    ;;
+  first-line-not-info)
+    sed -i '1s/^.*\r$/[Setup]\r/' "$kit_copy/uiset.ini"
+    code=15 result="Can not write the ini file."
     ;;
   *)
     set_up_refusal "$outcome"
     code=$refusal_code result=$refusal_text settings_kept=1
     # Only a settings file that cannot be written stops Quillon after it has chosen (and
     # read the running version).
-    if [ "$outcome" = settings-not-writable ]; then
-      blocks="KorrinFlash Quillon"
-    else
-      image="none chosen"
+    if [ "$outcome" != settings-not-writable ]; then
+      image="none chosen" readout=0
     fi
     ;;
 esac
@@ -77,10 +81,16 @@ check_transcript
 check_silent_outcome "$code" "$result" "$image"
 # Each block's mode and outcome, and Quillon's reading of the running version, name the
 # run that is missing or too many.
-[ "$(sed -n 's/^== \(.*\) run ==\r$/\1/p' "$kit_copy/KorrinFlash.log" 2>/dev/null | tr '\n' ' ')" = "$blocks " ] ||
-  fail "KorrinFlash.log's blocks are not $blocks: $(grep -E '^(== |Mode:|Running version:|Result:|Exit code:)' \
-    "$kit_copy/KorrinFlash.log" 2>&1 | tr -d '\r' | tr '\n' ' '); EC_version.txt: $(tr -d '\r' \
-    <"$kit_copy/EC_version.txt" 2>&1); Wine's errors: $(head -c 600 "$scenario_dir/stderr.txt" | tr '\n' ' ')"
+check_blocks() {
+  [ "$(sed -n 's/^== \(.*\) run ==\r$/\1/p' "$kit_copy/$1" 2>/dev/null | tr '\n' ' ')" = "${2:+$2 }" ] ||
+    fail "$1's blocks are not '$2': $(grep -E '^(== |Mode:|Running version:|Result:|Exit code:)' \
+      "$kit_copy/$1" 2>&1 | tr -d '\r' | tr '\n' ' '); EC_version.txt: $(tr -d '\r' \
+      <"$kit_copy/EC_version.txt" 2>&1); Wine's errors: $(head -c 600 "$scenario_dir/stderr.txt" | tr '\n' ' ')"
+}
+check_blocks KorrinFlash.log "$blocks"
+readout_blocks=""
+[ "$readout" = 1 ] && readout_blocks=KorrinFlash
+check_blocks KorrinFlash-check.log "$readout_blocks"
 if [ "$settings_kept" = 1 ] && [ -f "$kit_copy/uiset.ini" ]; then
   cmp -s "$scenario_dir/uiset-before.ini" "$kit_copy/uiset.ini" || fail "uiset.ini changed"
 fi
@@ -100,8 +110,9 @@ if [ "$code" = 24 ]; then
   cmp -s "$scenario_dir/flash-before.bin" "$notebook/flash.bin" || fail "nothing was to be erased, but the flash changed"
 fi
 if [ "$outcome" = log-copy ]; then
-  cmp -s "$kit_copy/KorrinFlash.log" "$prefix/drive_c/collected/ec update.log" ||
-    fail "the copy differs from the run log: $(cat "$prefix/drive_c/collected/ec update.log" 2>&1)"
+  # The readout's block first, then the flash run's and Quillon's, each whole.
+  cmp -s <(cat "$kit_copy/KorrinFlash-check.log" "$kit_copy/KorrinFlash.log") "$prefix/drive_c/collected/ec update.log" ||
+    fail "the copy differs from the two run logs: $(cat "$prefix/drive_c/collected/ec update.log" 2>&1)"
 fi
 if [ "$code" = 0 ] || [ "$code" = 3010 ]; then
   difference=$(simulated_flash_holds "$kit_copy/R356.Bin" "$notebook/flash.bin") ||

@@ -52,7 +52,8 @@ class VersionRunTest : public LifecycleTest {
   }
 
   static void ExpectLogLines(const std::vector<std::string>& lines) {
-    const std::string log = ReadFile(RunLogFileName);
+    const std::string log = ReadFile(RunLogCheckFileName);
+    EXPECT_EQ(ReadFile(RunLogFileName), "<missing>") << "a readout's block stays out of the flash runs' log";
     EXPECT_EQ(log.find("== KorrinFlash run =="), log.rfind("== KorrinFlash run ==")) << log;
     for (const std::string& line : lines) {
       EXPECT_NE(log.find("\n" + line + "\r\n"), std::string::npos) << line << "\n" << log;
@@ -67,7 +68,7 @@ TEST_F(VersionRunTest, ReadsWhateverTheSettingsSayAboutItAndLeavesThemByteForByt
   };
   for (const Case& c : {Case{0, true, true}, Case{1, false, false}, Case{2, true, false}, Case{7, false, true}}) {
     SCOPED_TRACE(c.versionShow);
-    std::remove(RunLogFileName);
+    std::remove(RunLogCheckFileName);
     const std::string settings = SettingsAsTyped(c.versionShow, c.autoFlash, c.warning);
     WriteFile("uiset.ini", settings);
     EXPECT_EQ(RunShowingNoBox(), 0);
@@ -115,7 +116,7 @@ TEST_F(VersionRunTest, VersionNotReadEndsWithOneAndSaysWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::remove(RunLogFileName);
+    std::remove(RunLogCheckFileName);
     if (c.settings.empty()) {
       std::remove("uiset.ini");
     } else {

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 #include "deployment/exit_codes.h"
 #include "deployment/launcher_modes.h"
 #include "tests/unit/deployment/launcher_mode_fixture.h"
 #include "deployment/modes/one_flasher.h"
 #include "deployment/modes/run_log_file.h"
+#include "deployment/modes/switches.h"
 #include "platform/os/program_files.h"
 #include "platform/os/single_instance.h"
 
@@ -149,6 +152,49 @@ TEST_F(CurrentVersionTest, CheckLeavesARunningFlasherAlone) {
   EXPECT_EQ(launcher.steps, (std::vector<std::string>{"identify", "check flasher"}));
   EXPECT_EQ(Log(), "<missing>") << "the run log is the running flasher's to write";
   EXPECT_NE(output_.find(AnotherFlasherRunningText), std::string::npos) << output_;
+}
+
+// Every way /check can end gives a code of the list the deploying guide shows for it, and
+// the list holds no code /check never gives.
+TEST_F(CurrentVersionTest, CheckEndsWithExactlyTheCodesListedForIt) {
+  std::set<int> seen;
+  const auto refused = [](int code) { return LauncherProgram::Refusal{"refused", code}; };
+  for (const int code : {ExitCodeFlashDllFailed, ExitCodeNoUpdate, ExitCodeKitPathTooLong, ExitCodeKitFileMismatch}) {
+    FakeLauncher launcher = RowWithTarget();
+    launcher.identifyRefusal = refused(code);
+    seen.insert(Run(launcher, {L"/check"}));
+  }
+  FakeLauncher flasherRefused = RowWithTarget();
+  flasherRefused.checkRefusal = refused(ExitCodeKitFileMismatch);
+  seen.insert(Run(flasherRefused, {L"/check"}));
+  for (const char* running : {"3.41", "3.30"}) {
+    FakeLauncher launcher = RowWithTarget();
+    launcher.versionFile = running;
+    seen.insert(Run(launcher, {L"/check"}));
+  }
+  {
+    os::SingleInstance runningFlasher(FlasherGuardName);
+    FakeLauncher launcher = RowWithTarget();
+    seen.insert(Run(launcher, {L"/check"}));
+  }
+  {
+    // A directory where the guard's lock would be: the guard cannot be made.
+    const std::filesystem::path lock = dir_ / "KorrinFlash.Flasher.lock";
+    std::filesystem::remove(lock);
+    std::filesystem::create_directory(lock);
+    FakeLauncher launcher = RowWithTarget();
+    seen.insert(Run(launcher, {L"/check"}));
+    std::filesystem::remove(lock);
+  }
+  seen.insert(RefuseUnknownSwitch(LauncherSwitch, "Quillon", {L"/check", L"/chek"})->exitCode);
+
+  std::set<int> listed;
+  for (const StartExitCodes& start : ExitCodesOfEachStart) {
+    if (std::string(start.start) != "Quillon.exe /check") continue;
+    std::istringstream in(start.codes);
+    for (std::string code; std::getline(in, code, ',');) listed.insert(std::stoi(code));
+  }
+  EXPECT_EQ(seen, listed);
 }
 
 }  // namespace

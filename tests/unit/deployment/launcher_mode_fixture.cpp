@@ -8,6 +8,7 @@
 
 #include "deployment/modes/one_flasher.h"
 #include "deployment/modes/run_log_file.h"
+#include "deployment/modes/switches.h"
 #include "platform/os/program_files.h"
 
 namespace fs = std::filesystem;
@@ -72,16 +73,22 @@ void LauncherModeTest::TearDown() {
 
 int LauncherModeTest::Run(FakeLauncher& launcher, const std::vector<std::wstring>& arguments) {
   fs::remove(dir_ / RunLogFileName);
+  fs::remove(dir_ / RunLogCheckFileName);
+  const bool detection = ParseDeploymentSwitches(arguments).check;
+  logName_ = detection ? RunLogCheckFileName : RunLogFileName;
   os::SetProgramArguments(arguments);
   EXPECT_TRUE(deployment::LauncherRunsThisStart());
   testing::internal::CaptureStdout();
   const int code = deployment::RunLauncher(launcher);
   output_ = testing::internal::GetCapturedStdout();
+  if (detection) {
+    EXPECT_FALSE(fs::exists(dir_ / RunLogFileName)) << "a detection run wrote into the flash runs' log";
+  }
   return code;
 }
 
 std::string LauncherModeTest::Log() const {
-  std::ifstream in(dir_ / RunLogFileName, std::ios::binary);
+  std::ifstream in(dir_ / logName_, std::ios::binary);
   return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
 }
 

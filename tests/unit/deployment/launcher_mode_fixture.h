@@ -48,6 +48,7 @@ class LauncherModeTest : public ::testing::Test {
 
   // Runs the launcher's mode with these arguments; its standard output goes to output_.
   int Run(FakeLauncher& launcher, const std::vector<std::wstring>& arguments);
+  // The log the last run writes: KorrinFlash.log, or for /check the detection runs' log.
   std::string Log() const;
   // The block's lines from its Mode line on: time, version and computer vary.
   std::string BlockFromMode() const;
@@ -55,4 +56,5 @@ class LauncherModeTest : public ::testing::Test {
   std::filesystem::path dir_;
   std::string previousTmp_;
   std::string output_;
+  std::string logName_;
 };

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "deployment/exit_codes.h"
 #include "deployment/flasher_modes.h"
@@ -48,7 +49,7 @@ TEST_F(FlasherGuardTest, RefusalSaysWhyTheGuardWasNotTaken) {
   struct Case {
     const char* name;
     bool heldByAnother;  // else the name is taken by a directory: the guard cannot be made
-    bool unattended;
+    std::vector<std::wstring> arguments;  // a box only for a person's start, without a switch
     int code;
     std::string output;
     std::string box;
@@ -56,14 +57,18 @@ TEST_F(FlasherGuardTest, RefusalSaysWhyTheGuardWasNotTaken) {
   const std::string running = AnotherFlasherRunningText;
   const std::string cannot = GuardCannotBeMadeText;
   const Case cases[] = {
-      {"another flasher runs", true, false, ExitCodeAnotherFlasherRunning, running, running},
-      {"guard cannot be made", false, false, ExitCodeGuardCannotBeMade, cannot, cannot},
-      {"guard cannot be made, unattended: no box", false, true, ExitCodeGuardCannotBeMade, cannot, ""},
+      {"another flasher runs", true, {}, ExitCodeAnotherFlasherRunning, running, running},
+      {"another flasher runs, unattended: no box", true, {L"/unattended"}, ExitCodeAnotherFlasherRunning, running, ""},
+      {"another flasher runs, version readout: no box", true, {L"-VERSION", L"/log=x"}, ExitCodeAnotherFlasherRunning,
+       running, ""},
+      {"guard cannot be made", false, {}, ExitCodeGuardCannotBeMade, cannot, cannot},
+      {"guard cannot be made, unattended: no box", false, {L"/unattended"}, ExitCodeGuardCannotBeMade, cannot, ""},
+      {"guard cannot be made, version readout: no box", false, {L"/version"}, ExitCodeGuardCannotBeMade, cannot, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
-          if (c.unattended) os::SetProgramArguments({L"/unattended"});
+          os::SetProgramArguments(c.arguments);
           const fs::path lock = fs::temp_directory_path() / "KorrinFlash.Flasher.lock";
           fs::remove(lock);
           std::unique_ptr<os::SingleInstance> other;

@@ -1,12 +1,17 @@
 // KorrinFlash.log on disk: blocks started and continued, each part flushed; rotation in one
 // rename that replaces KorrinFlash.log.1, only when a new block starts, and no history
-// lost when that rename fails; a block that a run cut off left open is ended.
+// lost when that rename fails; a block that a run cut off left open is ended. The copy a
+// tool asks for, bounded in time, and the detection runs' own log.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -131,40 +136,123 @@ TEST_F(RunLogFileTest, BlockIsNeverSplitAcrossTheTwoFiles) {
   EXPECT_EQ(Read(RunLogFileName), kHead);
 }
 
-// A deployment tool that wants the log elsewhere (a share, its own cache) gets every part
-// of every block there too; a copy that cannot be written changes nothing but is said once.
-TEST_F(RunLogFileTest, RequestedCopyGetsEveryPartAndItsFailureIsSaidOnce) {
+// A deployment tool that wants the log elsewhere (a share, its own cache) gets whole blocks
+// there, none while a run writes ahead (flash mode may be open then); a copy that cannot be
+// written changes nothing but is said once.
+TEST_F(RunLogFileTest, RequestedCopyGetsWholeBlocksOnlyAndItsFailureIsSaidOnce) {
   const fs::path copy = dir_ / "collected" / "notebook.log";
   fs::create_directories(copy.parent_path());
   os::SetProgramArguments({L"/unattended", L"/LOG=" + copy.wstring()});
-  EXPECT_TRUE(deployment::StartRunLogBlock(kHead));
-  EXPECT_TRUE(deployment::ContinueRunLogBlock(kBank0 + kTail));
+  EXPECT_TRUE(deployment::StartRunLogBlockAhead(kHead));
+  EXPECT_TRUE(deployment::ContinueRunLogBlock(kBank0));
+  EXPECT_TRUE(deployment::ContinueRunLogBlock(kTail));
+  EXPECT_FALSE(fs::exists(copy)) << "written while the run went on";
+  deployment::CopyRunLogBlock(kHead + kBank0 + kTail);
+  EXPECT_TRUE(deployment::StartRunLogBlock(kHead + kTail));
   std::ifstream in(copy, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kHead + kBank0 + kTail);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kHead + kBank0 + kTail + kHead + kTail);
 
   os::SetProgramArguments({L"/log=" + (dir_ / "collected").wstring()});
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(deployment::StartRunLogBlock(kHead));
-  EXPECT_TRUE(deployment::ContinueRunLogBlock(kTail));
+  EXPECT_TRUE(deployment::StartRunLogBlock(kHead + kTail));
+  EXPECT_TRUE(deployment::StartRunLogBlock(kHead + kTail));
   const std::string output = testing::internal::GetCapturedStdout();
   os::SetProgramArguments({});
-  EXPECT_EQ(Read(RunLogFileName), kHead + kBank0 + kTail + kHead + kTail) << "the log itself is written all the same";
+  EXPECT_EQ(Read(RunLogFileName), kHead + kBank0 + kTail + kHead + kTail + kHead + kTail + kHead + kTail)
+      << "the log itself is written all the same";
   EXPECT_EQ(output, "Run log copy " + (dir_ / "collected").string() + " could not be written\n");
+  deployment::SetRunLogCopyWriter(nullptr);
 }
 
-// Each part is on the disk, in the log and in the copy a tool asked for, before the write
-// returns: a power cut in the middle of a run keeps the lines written ahead of it.
+// A share that does not answer: the write is waited for a bounded time, then given up and
+// said, and the copy is not tried again in that run (a late write would land among later
+// blocks). The run and its own log go on.
+TEST_F(RunLogFileTest, CopyThatBlocksIsGivenUpInTimeAndNotTriedAgain) {
+  struct Writer {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    int calls = 0;
+    bool returned = false;
+  };
+  const auto writer = std::make_shared<Writer>();
+  deployment::SetRunLogCopyWriter(
+      [writer](const fs::path&, const std::string&) {
+        std::unique_lock<std::mutex> lock(writer->mutex);
+        ++writer->calls;
+        // Bounded too, so that a copy waited for without end fails here rather than hangs.
+        writer->released.wait_for(lock, std::chrono::seconds(30), [&] { return writer->release; });
+        writer->returned = true;
+        return true;
+      },
+      50);
+  os::SetProgramArguments({L"/log=\\\\server\\share\\notebook.log"});
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(deployment::StartRunLogBlock(kHead + kTail));
+  EXPECT_TRUE(deployment::StartRunLogBlock(kHead + kTail));
+  const std::string output = testing::internal::GetCapturedStdout();
+  os::SetProgramArguments({});
+  {
+    const std::lock_guard<std::mutex> lock(writer->mutex);
+    EXPECT_FALSE(writer->returned) << "the run waited for the copy to its end";
+    EXPECT_EQ(writer->calls, 1);
+    writer->release = true;
+  }
+  writer->released.notify_all();
+  EXPECT_EQ(output, "Run log copy \\\\server\\share\\notebook.log not written within 50 ms, given up\n");
+  EXPECT_EQ(Read(RunLogFileName), kHead + kTail + kHead + kTail);
+  deployment::SetRunLogCopyWriter(nullptr);
+}
+
+// The detection runs write a log of their own, rotated on its own, so that a management
+// tool's checks every few hours never push a flash run's block out.
+TEST_F(RunLogFileTest, DetectionRunsKeepALogOfTheirOwn) {
+  struct Case {
+    std::vector<std::wstring> arguments;
+    const char* log;
+    const char* older;
+  };
+  const Case cases[] = {
+      {{}, RunLogFileName, RunLogOldFileName},
+      {{L"/silent"}, RunLogFileName, RunLogOldFileName},
+      {{L"/unattended"}, RunLogFileName, RunLogOldFileName},
+      {{L"/check"}, RunLogCheckFileName, RunLogCheckOldFileName},
+      {{L"/version"}, RunLogCheckFileName, RunLogCheckOldFileName},
+  };
+  for (const Case& c : cases) {
+    for (const char* name : {RunLogFileName, RunLogOldFileName, RunLogCheckFileName, RunLogCheckOldFileName}) {
+      fs::remove(dir_ / name);
+    }
+    const std::string earlier = EndedLog(RunLogRotateBytes + 1);
+    Write(c.log, earlier);
+    os::SetProgramArguments(c.arguments);
+    EXPECT_TRUE(deployment::StartRunLogBlock(kHead + kTail)) << c.log;
+    os::SetProgramArguments({});
+    EXPECT_EQ(Read(c.log), kHead + kTail) << c.log;
+    EXPECT_EQ(Read(c.older), earlier) << c.log;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2) << c.log << ": the other log was written";
+  }
+}
+
+// Each part is on the disk before its write returns: a power cut in the middle of a run keeps
+// the lines written ahead of it. The copy a tool asked for gets the whole block at the end,
+// on its disk too.
 TEST_F(RunLogFileTest, EachPartIsOnDiskBeforeItsWriteReturns) {
   const fs::path copy = dir_ / "notebook.log";
   os::SetProgramArguments({L"/unattended", L"/log=" + copy.wstring()});
-  const std::vector<std::string> bothOnDisk = {"sync notebook.log", "sync KorrinFlash.log"};
+  const std::vector<std::string> logOnDisk = {"sync KorrinFlash.log"};
   std::vector<std::string> steps;
   os::RecordDiskSteps(&steps);
-  EXPECT_TRUE(deployment::StartRunLogBlock(kHead));
-  EXPECT_EQ(steps, bothOnDisk) << "the block's head";
+  EXPECT_TRUE(deployment::StartRunLogBlockAhead(kHead));
+  EXPECT_EQ(steps, logOnDisk) << "the block's head";
   steps.clear();
   EXPECT_TRUE(deployment::ContinueRunLogBlock(kBank0));
-  EXPECT_EQ(steps, bothOnDisk) << "a bank's line written ahead";
+  EXPECT_EQ(steps, logOnDisk) << "a bank's line written ahead";
+  steps.clear();
+  deployment::CopyRunLogBlock(kHead + kBank0 + kTail);
+  EXPECT_EQ(steps, std::vector<std::string>{"sync notebook.log"}) << "the whole block in the copy";
   os::RecordDiskSteps(nullptr);
   os::SetProgramArguments({});
 }

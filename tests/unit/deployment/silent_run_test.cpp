@@ -164,11 +164,15 @@ TEST_F(SilentRunTest, KitFileRefusedStartsNothing) {
 TEST_F(SilentRunTest, RunningFlasherIsLeftAloneWithItsSettingsAndItsLog) {
   os::SingleInstance runningFlasher(FlasherGuardName);
   ASSERT_TRUE(runningFlasher.Taken());
-  FakeLauncher launcher = RowWithoutTarget();
-  EXPECT_EQ(Run(launcher, {L"/silent"}), ExitCodeAnotherFlasherRunning);
-  EXPECT_EQ(launcher.steps, (std::vector<std::string>{"identify", "check flasher"})) << "uiset.ini is the running flasher's";
-  EXPECT_EQ(Log(), "<missing>") << "the run log is the running flasher's to write";
-  EXPECT_NE(output_.find(AnotherFlasherRunningText), std::string::npos) << output_;
+  // A row with a target too: the version readout's flasher is not started beside it.
+  for (const std::optional<std::string>& target : {std::optional<std::string>(), std::optional<std::string>("3.41")}) {
+    FakeLauncher launcher = RowWithoutTarget();
+    launcher.target = target;
+    EXPECT_EQ(Run(launcher, {L"/silent"}), ExitCodeAnotherFlasherRunning);
+    EXPECT_EQ(launcher.steps, (std::vector<std::string>{"identify", "check flasher"})) << "uiset.ini is the running flasher's";
+    EXPECT_EQ(Log(), "<missing>") << "the run log is the running flasher's to write";
+    EXPECT_NE(output_.find(AnotherFlasherRunningText), std::string::npos) << output_;
+  }
 }
 
 // The guard keeps other flashers out while uiset.ini is written, and is free again for the

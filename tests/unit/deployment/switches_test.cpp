@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "deployment/exit_codes.h"
 #include "deployment/flasher_modes.h"
 #include "deployment/modes/backup_file.h"
 #include "deployment/modes/switches.h"
@@ -62,6 +63,53 @@ TEST(DeploymentSwitchesTest, VersionForceAndCheckAreSwitchesOfTheirOwn) {
     EXPECT_EQ(switches.check, c.check) << what;
     EXPECT_FALSE(switches.unattended || switches.backup) << what;
   }
+}
+
+// An argument that looks like a switch and is none of the program's is refused before
+// anything is done; an argument that is no switch is left to the program.
+TEST(DeploymentSwitchesTest, EachProgramRefusesASwitchThatIsNotItsOwn) {
+  struct Case {
+    SwitchOwner program;
+    std::vector<std::wstring> arguments;
+    std::optional<std::string> refused;  // the argument the line names; "" for "/?"
+  };
+  const Case cases[] = {
+      {LauncherSwitch, {}, std::nullopt},
+      {LauncherSwitch, {L"/silent", L"-FORCE", L"/rebootcode", L"/log=C:\\x.log", L"/ignorepower"}, std::nullopt},
+      {LauncherSwitch, {L"notes.txt", L"/check"}, std::nullopt},
+      {LauncherSwitch, {L"/silent", L"/sielnt"}, "/sielnt"},
+      {LauncherSwitch, {L"/unattended"}, "/unattended"},
+      {LauncherSwitch, {L"/backup"}, "/backup"},
+      {LauncherSwitch, {L"/silent=1"}, "/silent=1"},
+      {LauncherSwitch, {L"/log"}, "/log"},
+      {LauncherSwitch, {L"--silent"}, "--silent"},
+      {LauncherSwitch, {L"-"}, "-"},
+      {LauncherSwitch, {L"/?"}, ""},
+      {LauncherSwitch, {L"/?", L"/x"}, "/x"},
+      {FlasherSwitch, {L"/unattended", L"/Backup", L"/version", L"/rebootcode", L"/log=l", L"/ignorepower"}, std::nullopt},
+      {FlasherSwitch, {L"/silent"}, "/silent"},
+      {FlasherSwitch, {L"/check"}, "/check"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<SwitchRefusal> refusal = RefuseUnknownSwitch(c.program, "P", c.arguments);
+    std::string what;
+    for (const std::wstring& argument : c.arguments) what += std::string(argument.begin(), argument.end()) + "|";
+    ASSERT_EQ(refusal.has_value(), c.refused.has_value()) << what;
+    if (!refusal) continue;
+    const std::string named = c.refused->empty() ? "" : "unknown switch " + *c.refused + ", nothing done; ";
+    EXPECT_EQ(refusal->exitCode, c.refused->empty() ? 0 : ExitCodeUnknownSwitch) << what;
+    EXPECT_EQ(refusal->line.substr(0, 3 + named.size()), "P: " + named) << what << refusal->line;
+  }
+}
+
+// The line names every switch of the program and none of the other's.
+TEST(DeploymentSwitchesTest, TheRefusalNamesTheProgramsOwnSwitches) {
+  EXPECT_EQ(RefuseUnknownSwitch(LauncherSwitch, "Quillon", {L"/sielnt"})->line,
+            "Quillon: unknown switch /sielnt, nothing done; the switches are /silent /force /check /ignorepower "
+            "/rebootcode /log=PATH /?; exit code 33");
+  EXPECT_EQ(RefuseUnknownSwitch(FlasherSwitch, "KorrinFlash", {L"/?"})->line,
+            "KorrinFlash: the switches are /unattended /version /backup /ignorepower /rebootcode /log=PATH /?; "
+            "exit code 0");
 }
 
 TEST(DeploymentSwitchesTest, BackupFileIsNewInTheProgramFolderNamedAfterTheLocalStartTime) {
