@@ -9,6 +9,7 @@
 #include "deployment/modes/printable_code.h"
 #include "deployment/modes/check_run.h"
 #include "deployment/modes/launcher_block.h"
+#include "deployment/modes/machine_verdict.h"
 #include "deployment/modes/run_log_file.h"
 #include "deployment/modes/running_version.h"
 #include "deployment/modes/switches.h"
@@ -40,7 +41,7 @@ Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVer
   const std::optional<std::string> target = launcher.TargetVersion();
   if (target && !RequestedSwitches().force) {
     runningVersion = ReadRunningVersion(launcher);
-    if (RunsTargetVersion(runningVersion, target)) {
+    if (RunsTargetVersion(runningVersion, target) && !UpdateMayBeUnfinished(ReadMachineRecord())) {
       return {"EC firmware version " + *target + " already runs, nothing flashed", ExitCodeAlreadyCurrent};
     }
   }
@@ -85,6 +86,7 @@ int RunSilently(LauncherProgram& launcher) {
   }
   if (outcome.flasherEnded) block.Line("Version after", VersionText(launcher.VersionFileLine()));
   AddKitCheckLine(block, outcome.kitMismatch);
+  AddUnfinishedUpdateLine(block, ReadMachineRecord());
   block.Line("Result", outcome.text);
   block.Line("Exit code", std::to_string(outcome.exitCode));
   if (outcome.logged) deployment::StartRunLogBlock(block.Text());

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "deployment/modes/run_log_file.h"
+#include "platform/os/machine_store.h"
 #include "platform/os/program_files.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,8 @@ void LauncherModeTest::SetUp() {
   previousTmp_ = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
   setenv("TMPDIR", dir_.c_str(), 1);
   os::SetProgramFolder(dir_);
+  os::SetMachineStore({});
+  os::SetMachineStoreFailing(false, false);
 }
 
 void LauncherModeTest::TearDown() {

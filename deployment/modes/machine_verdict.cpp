@@ -1,0 +1,10 @@
+#include "deployment/modes/machine_verdict.h"
+
+CheckVerdict VerdictOnMachine(CheckVerdict verdict, const MachineRecord& record) {
+  if (verdict == CheckVerdict::Current && UpdateMayBeUnfinished(record)) return CheckVerdict::UpdateApplies;
+  return verdict;
+}
+
+void AddUnfinishedUpdateLine(deployment::RunLogBlock& block, const MachineRecord& record) {
+  if (UpdateMayBeUnfinished(record)) block.Line("Unfinished update", UnfinishedUpdateText(record));
+}
