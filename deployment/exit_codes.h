@@ -59,6 +59,11 @@ constexpr int ExitCodeFlasherNotStarted = 16;
 // The launcher with /silent: the notebook already runs the target version its model row
 // names; nothing was written or flashed (/force flashes anyway).
 constexpr int ExitCodeAlreadyCurrent = 26;
+// The launcher with /silent: the flasher verified the image, but the notebook did not show
+// the row's target version within its restart time (or did so once before for this very
+// image: then nothing was flashed; /force flashes anyway). The notebook is recorded as not
+// confirmed.
+constexpr int ExitCodeNotConfirmed = 32;
 // The launcher with /check: the update applies to this notebook (it runs another version
 // than its row's target, the version could not be read, or the row names no target).
 constexpr int ExitCodeUpdateApplies = 27;
@@ -97,5 +102,6 @@ constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeUpdateApplies, "Quillon /check", "the update applies to this notebook", ActionNone},
     {ExitCodeNotOnMains, "KorrinFlash /unattended", "on battery power or battery under 25 %; nothing was touched", ActionRetryLater},
     {ExitCodeKitFileMismatch, "Quillon, KorrinFlash /unattended", "a file of the kit does not match SHA256SUMS; nothing loaded, started or flashed", ActionCopyKitAgain},
+    {ExitCodeNotConfirmed, "Quillon /silent", "verified, but the notebook does not show the target version", ActionTechnician},
     {ExitCodeDoneRestart, "both, with /rebootcode", "verified update; the tool restarts the notebook", ActionRestart},
 };

@@ -10,6 +10,7 @@
 #include "deployment/modes/check_run.h"
 #include "deployment/modes/launcher_block.h"
 #include "deployment/modes/machine_verdict.h"
+#include "deployment/modes/update_confirmation.h"
 #include "deployment/modes/run_log_file.h"
 #include "deployment/modes/running_version.h"
 #include "deployment/modes/switches.h"
@@ -42,7 +43,12 @@ Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVer
   if (target && !RequestedSwitches().force) {
     runningVersion = ReadRunningVersion(launcher);
     if (RunsTargetVersion(runningVersion, target) && !UpdateMayBeUnfinished(ReadMachineRecord())) {
+      RecordShownVersion(launcher, *target);
       return {"EC firmware version " + *target + " already runs, nothing flashed", ExitCodeAlreadyCurrent};
+    }
+    if (VerifiedButNotConfirmedBefore(ReadMachineRecord(), KitImageSha256(launcher.ChosenImage()))) {
+      return {"this image verified here before, but the notebook did not show " + *target + "; nothing flashed",
+              ExitCodeNotConfirmed};
     }
   }
   {
@@ -60,8 +66,10 @@ Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVer
     return {flasher + " could not be started or waited for, system error " + std::to_string(run.value),
             ExitCodeFlasherNotStarted};
   }
-  const int exitCode = static_cast<int>(run.value);
-  return {"started " + flasher + ", it ended with " + std::to_string(exitCode), exitCode, true, true};
+  const ConfirmedOutcome confirmed = ConfirmUpdate(launcher, target, static_cast<int>(run.value));
+  std::string text = "started " + flasher + ", it ended with " + std::to_string(run.value);
+  if (!confirmed.text.empty()) text += ", " + confirmed.text;
+  return {text, confirmed.exitCode, true, true};
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "deployment/modes/run_log_file.h"
+#include "platform/os/clock.h"
 #include "platform/os/machine_store.h"
 #include "platform/os/program_files.h"
 
@@ -36,6 +37,10 @@ std::optional<LauncherProgram::Refusal> FakeLauncher::RecordImageName() {
 
 LauncherProgram::ProgramRun FakeLauncher::RunFlasherToEnd(const std::wstring& parameters) {
   steps.push_back("flasher " + Narrow(parameters));
+  if (showsTargetAfterFlash && flasherRun.ended && flasherRun.value == 0 && TargetVersion()) {
+    versionRun = {true, 0};
+    versionFile = TargetVersion();
+  }
   return flasherRun;
 }
 
@@ -55,9 +60,12 @@ void LauncherModeTest::SetUp() {
   os::SetProgramFolder(dir_);
   os::SetMachineStore({});
   os::SetMachineStoreFailing(false, false);
+  // The wait for an EC to come back after a flash passes at once.
+  os::UseVirtualClock(true);
 }
 
 void LauncherModeTest::TearDown() {
+  os::UseVirtualClock(false);
   os::SetProgramArguments({});
   os::SetProgramFolder({});
   if (previousTmp_.empty()) {

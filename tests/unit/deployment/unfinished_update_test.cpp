@@ -40,11 +40,11 @@ TEST_F(UnfinishedUpdateTest, AMarkOrAnUnreadableRecordMakesACurrentLookingNotebo
   const Case cases[] = {
       {"no record", {}, false, ExitCodeDone, ExitCodeAlreadyCurrent, ""},
       {"a confirmed update only", {{ConfirmedVersionValue, "3.41"}}, false, ExitCodeDone, ExitCodeAlreadyCurrent, ""},
-      {"a mark", kMark, false, ExitCodeUpdateApplies, ExitCodeDone,
+      {"a mark", kMark, false, ExitCodeUpdateApplies, ExitCodeFailedPartlyWritten,
        "Unfinished update: R341.Bin, SHA-256 ab12, since 2026-12-14T15:39:03+00:00"},
       {"a mark of which only the hash is left", {{UnfinishedSha256Value, "ab12"}}, false, ExitCodeUpdateApplies,
-       ExitCodeDone, "Unfinished update: , SHA-256 ab12, since "},
-      {"a record that cannot be read", {}, true, ExitCodeUpdateApplies, ExitCodeDone,
+       ExitCodeFailedPartlyWritten, "Unfinished update: , SHA-256 ab12, since "},
+      {"a record that cannot be read", {}, true, ExitCodeUpdateApplies, ExitCodeFailedPartlyWritten,
        "Unfinished update: machine record not readable"},
   };
   for (const Case& c : cases) {
@@ -55,7 +55,8 @@ TEST_F(UnfinishedUpdateTest, AMarkOrAnUnreadableRecordMakesACurrentLookingNotebo
       FakeLauncher launcher = ShowingTheTarget();
       const bool check = mode == std::wstring(L"/check");
       EXPECT_EQ(Run(launcher, {mode}), check ? c.check : c.silent);
-      if (!check && c.silent == ExitCodeDone) {
+      // The flasher here leaves the mark as it was: the run counts as partly written.
+      if (!check && c.silent == ExitCodeFailedPartlyWritten) {
         EXPECT_EQ(launcher.steps, kReadThenFlash);
       }
       const std::string log = Log();
