@@ -27,10 +27,12 @@ cp "$kit_copy/uiset.ini" "$scenario_dir/uiset-before.ini"
 # the flasher's /version run (its block first), then flashes (the flasher's block, then
 # Quillon's).
 read_then_flash="KorrinFlash KorrinFlash Quillon"
+# A verified flash is confirmed: the running version is read again after it.
+read_flash_confirm="KorrinFlash KorrinFlash KorrinFlash Quillon"
 image=R341.Bin blocks="Quillon" settings_kept=0
 case $outcome in
   verified)
-    code=0 result="$started 0" blocks=$read_then_flash
+    code=0 result="$started 0" blocks=$read_flash_confirm
     ;;
   flash-fails)
     # A padding byte of the image's identity block, programmed to 0x00.
@@ -45,12 +47,12 @@ case $outcome in
     ;;
   reboot-code)
     silent_switches=(/rebootcode)
-    code=3010 result="started KorrinFlash.exe /unattended /rebootcode, it ended with 3010" blocks=$read_then_flash
+    code=3010 result="started KorrinFlash.exe /unattended /rebootcode, it ended with 3010" blocks=$read_flash_confirm
     ;;
   log-copy)
     mkdir -p "$prefix/drive_c/collected"
     silent_switches=('/log=C:\collected\ec update.log')
-    code=0 blocks=$read_then_flash
+    code=0 blocks=$read_flash_confirm
     result="started KorrinFlash.exe /unattended /log=\"C:\\collected\\ec update.log\", it ended with 0"
     ;;
   no-flasher)
