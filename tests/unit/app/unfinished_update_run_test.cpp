@@ -99,4 +99,17 @@ TEST_F(UnfinishedUpdateRunTest, AMarkThatCannotBeWrittenRefusesTheRunBeforeItsFi
   EXPECT_NE(std::find(status.begin(), status.end(), L"Update record not written, not flashed!!"), status.end());
 }
 
+// Every bank verified, but the EC stopped answering just before the end command: it may
+// still be in flash mode, and the update is not done.
+TEST_F(UnfinishedUpdateRunTest, AVerifiedRunWhoseEndCommandDidNotGoOutIsPartlyWritten) {
+  // The run's end command is its 706 588th write to the EC's command port.
+  EXPECT_EQ(RunUnattended("ec-stops-after-command-writes=706587\n"), 25);
+  const std::string log = Log();
+  for (const char* line : {"Bank 1: erase done, blank check passed, program done, verify passed",
+                           "End command: not sent", "Result: PASS", "Exit code: 25"}) {
+    EXPECT_NE(log.find(std::string("\r\n") + line + "\r\n"), std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_TRUE(UpdateMayBeUnfinished(ReadMachineRecord()));
+}
+
 }  // namespace
