@@ -87,6 +87,19 @@ TEST_F(UpdateConfirmationTest, VerifiedUpdateEndsWellOnlyOnceTheNotebookShowsThe
   }
 }
 
+// The detection record holds for a notebook that needed nothing, too: a tool that ran the
+// install once must then detect it.
+TEST_F(UpdateConfirmationTest, ANotebookFoundCurrentIsRecordedAsConfirmed) {
+  std::ofstream(dir_ / "R341.Bin", std::ios::binary) << kImage;
+  RestartingLauncher launcher = Launcher(0, "3.41");
+  launcher.versionFile = "3.41";
+  EXPECT_EQ(Run(launcher, {L"/silent"}), ExitCodeAlreadyCurrent);
+  const MachineRecord record = ReadMachineRecord();
+  EXPECT_EQ(record.confirmedVersion, "3.41");
+  ASSERT_TRUE(record.confirmed);
+  EXPECT_EQ(record.confirmed->sha256, os::Sha256Hex(reinterpret_cast<const uint8_t*>(kImage.data()), kImage.size()));
+}
+
 // A kit whose target the image never shows would flash a fleet on every run.
 TEST_F(UpdateConfirmationTest, AnImageThatVerifiedButWasNotConfirmedIsFlashedAgainOnlyWhenForced) {
   std::ofstream(dir_ / "R341.Bin", std::ios::binary) << kImage;
