@@ -7,7 +7,10 @@
 // When the chosen row names its target version, the running version is read first
 // (deployment/modes/running_version.h); a notebook that already runs it is left as it is:
 // no settings written, nothing flashed, ExitCodeAlreadyCurrent. /force skips that readout
-// and flashes in any case. A version that cannot be read counts as not current.
+// and flashes in any case. A version that cannot be read counts as not current, and so does
+// a notebook whose machine record holds an unfinished update (deployment/modes/machine_record.h).
+// A success of the flasher's is confirmed before it is returned
+// (deployment/modes/update_confirmation.h).
 #include "deployment/launcher_modes.h"
 
 // The process exit code.
