@@ -57,6 +57,7 @@ std::optional<StoredValues> ReadMachineStore() {
     const LONG read = RegEnumValueW(key.Get(), index, name, &nameLength, nullptr, &type,
                                     reinterpret_cast<BYTE*>(data), &dataBytes);
     if (read == ERROR_NO_MORE_ITEMS) break;
+    if (read == ERROR_MORE_DATA) continue;  // none of ours is that long
     if (read != ERROR_SUCCESS) return std::nullopt;
     if (type != REG_SZ) continue;
     size_t count = dataBytes / sizeof(wchar_t);
