@@ -38,17 +38,18 @@ expect() {
     fail "step $step: standard output: $(cat "$scenario_dir/stdout.txt")"
 }
 
-# record_value NAME: the value of the machine's record in the prefix's registry, as the
-# 32-bit view holds it (Wow6432Node on a 64-bit prefix); empty when it is not there.
+# record_value NAME: the value of the machine's record in the prefix's registry, where the
+# 32-bit view keeps it: under Wow6432Node on a 64-bit prefix, whichever build wrote it;
+# empty when it is not there.
 record_value() {
+  local key='Software\\\\KorrinFlash'
+  if [ -d "$prefix/drive_c/windows/syswow64" ]; then key='Software\\\\Wow6432Node\\\\KorrinFlash'; fi
   wine_wait_server "$prefix"
-  awk -v name="\"$1\"" '
-    /^\[/ { inside = ($0 ~ /^\[Software\\\\(Wow6432Node\\\\)?KorrinFlash\]/) }
+  awk -v name="\"$1\"" -v key="$key" '
+    /^\[/ { inside = index($0, "[" key "]") == 1 }
     inside && index($0, name "=") == 1 { value = substr($0, length(name) + 2); gsub(/^"|"$/, "", value); print value }
   ' "$prefix/system.reg"
 }
-
-shown_version() { tr -d '\r' <"$kit_copy/EC_version.txt" 2>/dev/null; }
 
 fails_in_bank1() {
   # The first byte of bank 1 with bit 0 clear in R341.Bin (0x14), which then stays set.
