@@ -69,6 +69,11 @@ constexpr int ExitCodeFlasherNotStarted = 16;
 // The launcher with /silent: the notebook already runs the target version its model row
 // names; nothing was written or flashed (/force flashes anyway).
 constexpr int ExitCodeAlreadyCurrent = 26;
+// The launcher with /silent: the flasher verified the image, but the notebook did not show
+// the row's target version within its restart time (or did so once before for this very
+// image: then nothing was flashed; /force flashes anyway). The notebook is recorded as not
+// confirmed.
+constexpr int ExitCodeNotConfirmed = 32;
 // The launcher with /check: the update applies to this notebook (it runs another version
 // than its row's target, the version could not be read, or the row names no target).
 constexpr int ExitCodeUpdateApplies = 27;
@@ -109,6 +114,7 @@ constexpr ExitCodeRow ExitCodeTable[] = {
     {ExitCodeKitFileMismatch, "Quillon, KorrinFlash /unattended", "a file of the kit does not match SHA256SUMS; nothing loaded, started or flashed", ActionCopyKitAgain},
     {ExitCodeGuardCannotBeMade, "KorrinFlash, Quillon /silent and /check", "the firmware update guard cannot be made; nothing was touched", ActionTechnician},
     {ExitCodeNewerThanTarget, "Quillon /silent", "the notebook runs a newer version than the kit's target; nothing flashed", ActionNone},
+    {ExitCodeNotConfirmed, "Quillon /silent", "verified, but the notebook does not show the target version", ActionTechnician},
     {ExitCodeUnknownSwitch, "both", "an unknown switch on the command line; nothing read or written", ActionTechnician},
     {ExitCodeDoneRestart, "both, with /rebootcode", "verified update; the tool restarts the notebook", ActionRestart},
 };
@@ -122,7 +128,7 @@ struct StartExitCodes {
 // passes its flasher's on.
 constexpr StartExitCodes ExitCodesOfEachStart[] = {
     {"Quillon.exe", "0, 11, 12, 13, 15, 29, 33"},
-    {"Quillon.exe /silent", "0, 11, 12, 13, 15, 16, 20, 21, 22, 23, 24, 25, 26, 28, 29, 30, 31, 33, 3010"},
+    {"Quillon.exe /silent", "0, 11, 12, 13, 15, 16, 20, 21, 22, 23, 24, 25, 26, 28, 29, 30, 31, 32, 33, 3010"},
     {"Quillon.exe /check", "0, 11, 12, 13, 22, 27, 29, 30, 33"},
     {"KorrinFlash.exe", "0, 1, 22, 30, 33"},
     {"KorrinFlash.exe /unattended", "0, 20, 21, 22, 23, 24, 25, 28, 29, 30, 33, 3010"},

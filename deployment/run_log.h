@@ -47,6 +47,12 @@ void FinishRunLog(RunLogEntry& entry);
 // (gFlashRunWatcher) to write the head before the first erase and each bank's line as the
 // bank ends, and clears the watcher when it goes. Set by the caller of a flash run, around
 // it; FinishRunLog writes the rest.
+//
+// Before the head, it marks the machine's record of the update unfinished (image name,
+// SHA-256, time; deployment/modes/machine_record.h), flushed: a mark that cannot be written
+// refuses the run before its first erase. As it goes it clears the mark only when every
+// bank verified and the end command went out. A block finished while the machine's record
+// holds a mark names it ("Unfinished update").
 class RunLogWriteAhead {
  public:
   explicit RunLogWriteAhead(RunLogEntry& entry);

@@ -233,6 +233,8 @@ const KeyRule kRules[] = {
     {"page-program-us", SetBusyTime<BusyKind::PageProgram>},
     {"aai-step-us", SetBusyTime<BusyKind::AaiStep>},
     {"status-write-us", SetBusyTime<BusyKind::StatusWrite>},
+    {"flash-mode-kept",
+     [](const std::string& v, MachineDescription* m, std::string* e) { return SetSwitch(v, &m->flashModeKept, e); }},
     {"no-ec",
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetSwitch(v, &m->notebook.faults.noEc, e);

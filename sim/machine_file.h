@@ -57,6 +57,8 @@
 //   stuck-bit-address=0x1234  stuck-bit-mask=0x01  unerasable-bank=2  flash-stays-busy=1
 //   slow-flash=1 (every busy time four times as long, still inside the flasher's poll limit)
 //   kbc-stuck=1  no-acpi-ec=1
+// Between programs:
+//   flash-mode-kept=1               an EC left in flash mode is still in it at the next open
 // Numbers are decimal or hexadecimal after "0x"; switches are 0/1, true/false or yes/no.
 // No two devices may share a port, except that the EC channel may sit on the ACPI EC's
 // ports 0x66 and 0x62, where it then answers.
@@ -81,6 +83,10 @@ struct MachineDescription {
   NotebookConfig notebook;
   std::string flashFile;
   std::string stateFile;  // empty: no state file
+  // An EC left in flash mode stays in it until it takes its end command (or loses power,
+  // which the simulator never does): the machine opens in flash mode when its state file
+  // says the last program left it so.
+  bool flashModeKept = false;
   BiosIdentity bios;
 };
 

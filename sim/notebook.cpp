@@ -168,6 +168,8 @@ void Notebook::SetFlashModeExitHandler(std::function<void()> handler) { impl_->o
 
 void Notebook::StartEcFirmware() { impl_->CopyFirmwareStartBytes(); }
 
+void Notebook::ResumeFlashMode() { impl_->firmware.flashMode = true; }
+
 // Copies wrap at the end of the flash and of the target, so no setting reaches outside.
 void Notebook::Impl::CopyFirmwareStartBytes() {
   if (flash.empty()) return;

@@ -163,6 +163,9 @@ class Notebook {
   // from the flash as it is now. The end of a restart does this; so does a machine that
   // opens with its flash contents.
   void StartEcFirmware();
+  // The EC is in flash mode, as a program before this one left it: only the channel is
+  // served, and only the end command brings it back.
+  void ResumeFlashMode();
 
  private:
   struct Impl;

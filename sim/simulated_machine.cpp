@@ -1,6 +1,8 @@
 #include "sim/simulated_machine.h"
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -8,6 +10,17 @@
 #include "sim/machine_state_file.h"
 
 namespace sim {
+namespace {
+
+bool LeftInFlashMode(const std::string& stateFile) {
+  std::ifstream in(stateFile, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (line == "flash-mode=1") return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<SimulatedMachine> SimulatedMachine::Open(const std::string& machineFile, std::string* error) {
   MachineDescription description;
@@ -18,6 +31,7 @@ std::unique_ptr<SimulatedMachine> SimulatedMachine::Open(const std::string& mach
   machine->openingFlash_ = contents;
   machine->notebook_.Flash() = std::move(contents);
   machine->notebook_.StartEcFirmware();  // the EC runs what its flash holds
+  if (description.flashModeKept && LeftInFlashMode(description.stateFile)) machine->notebook_.ResumeFlashMode();
   return machine;
 }
 

@@ -4,6 +4,7 @@
 
 #include "deployment/exit_codes.h"
 #include "deployment/modes/launcher_block.h"
+#include "deployment/modes/machine_verdict.h"
 #include "deployment/modes/one_flasher.h"
 #include "deployment/modes/printable_code.h"
 #include "deployment/modes/run_log_file.h"
@@ -84,7 +85,8 @@ int RunCheck(LauncherProgram& launcher) {
   const std::optional<std::string> running = ReadRunningVersion(launcher);
   const std::string image = launcher.ChosenImage();
   const std::optional<std::string> target = launcher.TargetVersion();
-  const CheckVerdict verdict = VerdictOf(!image.empty(), running, target);
+  const MachineRecord machine = ReadMachineRecord();
+  const CheckVerdict verdict = VerdictOnMachine(VerdictOf(!image.empty(), running, target), machine);
   const int exitCode = ExitCodeOf(verdict);
   const LauncherProgram::MachineCodes raw = launcher.Codes();
   const LauncherProgram::MachineCodes codes{PrintableCode(raw.board), PrintableCode(raw.model)};
@@ -95,6 +97,7 @@ int RunCheck(LauncherProgram& launcher) {
   block.Line("Image", imageText);
   block.Line("Running version", VersionText(running));
   block.Line("Target version", targetText);
+  AddUnfinishedUpdateLine(block, machine);
   block.Line("Result", VerdictText(verdict));
   block.Line("Exit code", std::to_string(exitCode));
   deployment::StartRunLogBlock(block.Text());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "deployment/modes/machine_record.h"
 #include "deployment/modes/run_log_file.h"
 #include "deployment/modes/utf8_text.h"
 #include "flasher/engine/flash_run_record.h"
@@ -168,6 +169,9 @@ std::string TailText(const RunLogEntry& entry, uint32_t elapsedMs) {
     text += Line("Restore", entry.recordedBackup + " not listed in " + KitSumsFileName +
                                 ", taken as a backup the run log records");
   }
+  if (const MachineRecord machine = ReadMachineRecord(); UpdateMayBeUnfinished(machine)) {
+    text += Line("Unfinished update", UnfinishedUpdateText(machine));
+  }
   for (const std::wstring& message : entry.messages) text += Line("Message", Utf8(message));
   text += Line("Result", Utf8(entry.result));
   text += Line("Exit code", entry.exitCode ? std::to_string(*entry.exitCode) : "none, the program goes on");
@@ -184,6 +188,23 @@ void WriteHeadAhead() {
   // A head that did not reach the log is written again, with the rest, at the end.
   entry.headWritten = deployment::StartRunLogBlockAhead(HeadText(entry));
   entry.bankLinesWritten = 0;
+}
+
+// The image's file name, without the folder the manual flash's path names.
+std::string ImageFileName(const std::wstring& name) {
+  const size_t slash = name.find_last_of(L"\\/");
+  return Utf8(slash == std::wstring::npos ? name : name.substr(slash + 1));
+}
+
+// Nothing is erased unless the machine remembers, on disk, that an update begins.
+bool MarkThenWriteHead() {
+  const std::string sha256 = os::Sha256Hex(gFlashRun.Image.data(), gFlashRun.Image.size());
+  if (sha256.empty() ||
+      !MarkUpdateUnfinished({ImageFileName(gWrittenAhead->imageName), sha256, os::LocalTimeIso8601()})) {
+    return false;
+  }
+  WriteHeadAhead();
+  return true;
 }
 
 void WriteBankLineAhead(size_t bank) {
@@ -225,11 +246,12 @@ void FinishRunLog(RunLogEntry& entry) {
 
 RunLogWriteAhead::RunLogWriteAhead(RunLogEntry& entry) {
   gWrittenAhead = &entry;
-  gFlashRunWatcher.beforeFirstErase = WriteHeadAhead;
+  gFlashRunWatcher.beforeFirstErase = MarkThenWriteHead;
   gFlashRunWatcher.bankEnded = WriteBankLineAhead;
 }
 
 RunLogWriteAhead::~RunLogWriteAhead() {
+  if (RunVerifiedAndEnded()) ClearUnfinishedUpdate();
   gFlashRunWatcher = FlashRunWatcher{};
   gWrittenAhead = nullptr;
 }

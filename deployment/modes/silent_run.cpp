@@ -9,6 +9,8 @@
 #include "deployment/modes/printable_code.h"
 #include "deployment/modes/check_run.h"
 #include "deployment/modes/launcher_block.h"
+#include "deployment/modes/machine_verdict.h"
+#include "deployment/modes/update_confirmation.h"
 #include "deployment/modes/run_log_file.h"
 #include "deployment/modes/running_version.h"
 #include "deployment/modes/switches.h"
@@ -44,12 +46,20 @@ Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVer
   const std::optional<std::string> target = launcher.TargetVersion();
   if (target && !RequestedSwitches().force) {
     runningVersion = ReadRunningVersion(launcher);
-    if (RunsTargetVersion(runningVersion, target)) {
+    // A notebook that may hold an unfinished update is never left as it is.
+    const MachineRecord machine = ReadMachineRecord();
+    const bool mayBeUnfinished = UpdateMayBeUnfinished(machine);
+    if (RunsTargetVersion(runningVersion, target) && !mayBeUnfinished) {
+      RecordShownVersion(launcher, *target);
       return {"EC firmware version " + *target + " already runs, nothing flashed", ExitCodeAlreadyCurrent};
     }
-    if (RunsNewerVersion(runningVersion, target)) {
+    if (RunsNewerVersion(runningVersion, target) && !mayBeUnfinished) {
       return {"EC firmware version " + *runningVersion + " runs, newer than the target " + *target + ", nothing flashed",
               ExitCodeNewerThanTarget};
+    }
+    if (VerifiedButNotConfirmedBefore(machine, KitImageSha256(launcher.ChosenImage()))) {
+      return {"this image verified here before, but the notebook did not show " + *target + "; nothing flashed",
+              ExitCodeNotConfirmed};
     }
   }
   {
@@ -70,8 +80,10 @@ Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVer
     return {flasher + " could not be started or waited for, system error " + std::to_string(run.value),
             ExitCodeFlasherNotStarted};
   }
-  const int exitCode = static_cast<int>(run.value);
-  return {"started " + flasher + ", it ended with " + std::to_string(exitCode), exitCode, true, true};
+  const ConfirmedOutcome confirmed = ConfirmUpdate(launcher, target, static_cast<int>(run.value));
+  std::string text = "started " + flasher + ", it ended with " + std::to_string(run.value);
+  if (!confirmed.text.empty()) text += ", " + confirmed.text;
+  return {text, confirmed.exitCode, true, true};
 }
 
 }  // namespace
@@ -96,6 +108,7 @@ int RunSilently(LauncherProgram& launcher) {
   }
   if (outcome.flasherEnded) block.Line("Version after", VersionText(launcher.VersionFileLine()));
   AddKitCheckLine(block, outcome.kitMismatch);
+  AddUnfinishedUpdateLine(block, ReadMachineRecord());
   block.Line("Result", outcome.text);
   block.Line("Exit code", std::to_string(outcome.exitCode));
   if (outcome.logged) deployment::StartRunLogBlock(block.Text());

@@ -8,7 +8,10 @@
 // (deployment/modes/running_version.h); a notebook that already runs it is left as it is:
 // no settings written, nothing flashed, ExitCodeAlreadyCurrent; one that runs a newer
 // version is left alone too, with ExitCodeNewerThanTarget. /force skips that readout and
-// flashes in any case. A version that cannot be read counts as not current.
+// flashes in any case. A version that cannot be read counts as not current, and so does a
+// notebook whose machine record holds an unfinished update (deployment/modes/machine_record.h).
+// A success of the flasher's is confirmed before it is returned
+// (deployment/modes/update_confirmation.h).
 #include "deployment/launcher_modes.h"
 
 // The process exit code.

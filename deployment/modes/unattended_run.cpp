@@ -1,6 +1,7 @@
 #include "deployment/modes/unattended_run.h"
 
 #include "deployment/exit_codes.h"
+#include "deployment/modes/machine_record.h"
 #include "deployment/modes/power_check.h"
 #include "deployment/modes/switches.h"
 #include "deployment/modes/version_run.h"
@@ -29,10 +30,12 @@ std::wstring SettingsFault(const FlasherProgram::SettingsState& settings) {
   return L"";
 }
 
-// A bank's record is made as its unprotect and erase begin: without one, the flash is as
-// it was.
+// A bank's record is made as its unprotect and erase begin: without one, this run left the
+// flash as it was, which is as an earlier run left it when the machine's record still holds
+// its unfinished update.
 int FailedRunExitCode() {
-  return gFlashRunRecord.banks.empty() ? ExitCodeFailedNothingChanged : ExitCodeFailedPartlyWritten;
+  if (!gFlashRunRecord.banks.empty() || UpdateMayBeUnfinished(ReadMachineRecord())) return ExitCodeFailedPartlyWritten;
+  return ExitCodeFailedNothingChanged;
 }
 
 int ExitCodeOf(AutoFlashOutcome outcome) {
@@ -45,6 +48,8 @@ int ExitCodeOf(AutoFlashOutcome outcome) {
       return FailedRunExitCode();
     case AutoFlashOutcome::PassedWithoutFlashLog:
     case AutoFlashOutcome::Passed:
+      // Verified, but the EC may still be in flash mode: the update is not done.
+      if (!RunVerifiedAndEnded()) return ExitCodeFailedPartlyWritten;
       return RequestedSwitches().rebootCode ? ExitCodeDoneRestart : ExitCodeDone;
   }
   return FailedRunExitCode();
@@ -61,7 +66,7 @@ int ExitCodeOf(AutoFlashOutcome outcome) {
 void Begin(std::unique_ptr<FlasherProgram> program) {
   BeginUnseenRun(gUnattendedRun, RunMode::Unattended, std::move(program));
   os::SuppressSystemErrorBoxes();
-  gPortAccess.FailureExitCode = ExitCodeFailedNothingChanged;
+  gPortAccess.FailureExitCode = FailedRunExitCode();
   if (!RequestedSwitches().ignorePower) {
     if (const std::optional<std::wstring> refusal = PowerRefusal(os::ReadPowerStatus())) {
       EndBefore(*refusal, ExitCodeNotOnMains);
@@ -116,12 +121,12 @@ void ProgramEnding() {
   // The block of a run that ended another way (the port library failing at start-up).
   if (!gUnattendedRun.active || gUnattendedRun.logged) return;
   FinishLog(gPortAccess.PortDriverOpen ? L"ended before the flash" : L"port I/O library not usable",
-            ExitCodeFailedNothingChanged);
+            FailedRunExitCode());
 }
 
 // An unattended run never flashed when its message loop ends.
 int ExitCodeAfterMessageLoop() {
-  if (gUnattendedRun.active) return ExitCodeFailedNothingChanged;
+  if (gUnattendedRun.active) return FailedRunExitCode();
   return VersionRunActive() ? ExitCodeFlashFailed : ExitCodeDone;
 }
 

@@ -10,6 +10,10 @@
 // Such a run ends at window creation with ExitCodeSettingsUnusable, before the port
 // library is installed. A Flash_log.txt of an earlier run that cannot be removed ends it
 // there with ExitCodeFlashLogNotRemovable.
+//
+// A failed run ends with ExitCodeFailedPartlyWritten once it erased, and also before that
+// while the machine's record holds an unfinished update of an earlier run; a verified run
+// whose end command did not go out ends with it too.
 #include "deployment/modes/unseen_run.h"
 
 using UnattendedRunState = UnseenRun;

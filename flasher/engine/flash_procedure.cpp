@@ -212,7 +212,11 @@ RunOutcome FlashWholeImage(FlashRunWindow& window, FlashModeExit& exit,
   if (backupFile && bankCount > 0 && !BackUpBeforeErasing(window, bankCount, *backupFile, exit)) {
     return RunOutcome::Failed;
   }
-  if (bankCount > 0 && gFlashRunWatcher.beforeFirstErase) gFlashRunWatcher.beforeFirstErase();
+  if (bankCount > 0 && gFlashRunWatcher.beforeFirstErase && !gFlashRunWatcher.beforeFirstErase()) {
+    exit.Send();
+    Show(window, UpdateNotRecordedText, kOwnNotice);
+    return RunOutcome::Failed;
+  }
   for (uint32_t bank = 0; bank < bankCount; ++bank) {
     LoadNextBank(bank);
     window.RepaintWindow();

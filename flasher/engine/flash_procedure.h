@@ -32,6 +32,8 @@ class FlashRunWindow {
 constexpr const wchar_t* ImageTooLargeText = L"Bin file larger than 16MB, not flashed!!";
 constexpr const wchar_t* ImageReadFailedText = L"Can't read Bin file!!";
 constexpr const wchar_t* ImageLargerThanChipText = L"Bin file larger than the flash chip, not flashed!!";
+// The machine could not record that an update begins: nothing is erased without that record.
+constexpr const wchar_t* UpdateNotRecordedText = L"Update record not written, not flashed!!";
 constexpr const wchar_t* BackupStatusText = L"Backup....";
 constexpr const wchar_t* BackupNotWrittenText = L"Can't write the backup, nothing erased!!";
 constexpr const wchar_t* ImageNotOfKitText = L"Bin file does not match the update kit, not flashed!!";

@@ -33,6 +33,10 @@ struct FlashRunRecord {
 };
 extern FlashRunRecord gFlashRunRecord;
 
+// Every bank of the run's image verified and the end command went out: the flash holds the
+// whole image and the EC left flash mode.
+bool RunVerifiedAndEnded();
+
 // Done, or TimedOut when the run's failure record holds a time-out.
 StepOutcome FinishedStep();
 // Passed or Failed, TimedOut taking precedence.
@@ -43,8 +47,9 @@ StepOutcome CheckedStep(bool passed);
 // run's reset of gFlashRunRecord leaves the watcher as it is.
 struct FlashRunWatcher {
   // Flash mode is on, the chip identified and the image accepted for it (any backup
-  // written): the first erase comes next.
-  std::function<void()> beforeFirstErase;
+  // written): the first erase comes next. False: the run must not erase; it leaves flash
+  // mode and takes its failure path with nothing erased.
+  std::function<bool()> beforeFirstErase;
   // The bank's entry in gFlashRunRecord.banks is final.
   std::function<void(size_t bank)> bankEnded;
 };

@@ -86,7 +86,9 @@ case $outcome in
     grep -qx 'violations=0' "$notebook/state.txt" || fail "the notebook was left as: $(cat "$notebook/state.txt" 2>&1)"
     check_run_log_block "$kit_copy/KorrinFlash.log" Quillon "Mode: silent, forced" "Target version: 3.41" \
       "Result: started KorrinFlash.exe /unattended, it ended with 0" "Exit code: 0"
-    grep -q "^Mode: version only" "$kit_copy/KorrinFlash-check.log" 2>/dev/null && fail "the version was read despite /force"
+    # Read only after the flash, to confirm it.
+    [ "$(grep -c '^Mode: version only' "$kit_copy/KorrinFlash-check.log" 2>/dev/null)" = 1 ] ||
+      fail "the version was read before the flash despite /force"
     ;;
   check-current)
     run_launcher_to_end /check

@@ -29,12 +29,13 @@ cp "$kit_copy/uiset.ini" "$scenario_dir/uiset-before.ini"
 # the blocks of KorrinFlash.log in order, and whether uiset.ini stays as it was. R356's row
 # names its target version, so once Quillon has chosen it reads the running version through
 # the flasher's /version run (its block in the detection runs' KorrinFlash-check.log), then
-# flashes (the flasher's block, then Quillon's).
+# flashes (the flasher's block, then Quillon's). A verified flash is confirmed: the running
+# version is read again after it (a second block in KorrinFlash-check.log).
 read_then_flash="KorrinFlash Quillon"
 image=R356.Bin blocks="Quillon" settings_kept=0 readout=1
 case $outcome in
   verified)
-    code=0 result="$started 0" blocks=$read_then_flash
+    code=0 result="$started 0" blocks=$read_then_flash readout=2
     ;;
   flash-fails)
     # A padding byte of the image's identity block, programmed to 0x00.
@@ -49,12 +50,12 @@ case $outcome in
     ;;
   reboot-code)
     silent_switches=(/rebootcode)
-    code=3010 result="started KorrinFlash.exe /unattended /rebootcode, it ended with 3010" blocks=$read_then_flash
+    code=3010 result="started KorrinFlash.exe /unattended /rebootcode, it ended with 3010" blocks=$read_then_flash readout=2
     ;;
   log-copy)
     mkdir -p "$prefix/drive_c/collected"
     silent_switches=('/log=C:\collected\ec update.log')
-    code=0 blocks=$read_then_flash
+    code=0 blocks=$read_then_flash readout=2
     result="started KorrinFlash.exe /unattended /log=\"C:\\collected\\ec update.log\", it ended with 0"
     ;;
   no-flasher)
@@ -88,8 +89,8 @@ check_blocks() {
       <"$kit_copy/EC_version.txt" 2>&1); Wine's errors: $(head -c 600 "$scenario_dir/stderr.txt" | tr '\n' ' ')"
 }
 check_blocks KorrinFlash.log "$blocks"
-readout_blocks=""
-[ "$readout" = 1 ] && readout_blocks=KorrinFlash
+readout_blocks=$(for _ in $(seq "$readout"); do printf 'KorrinFlash '; done)
+readout_blocks=${readout_blocks% }
 check_blocks KorrinFlash-check.log "$readout_blocks"
 if [ "$settings_kept" = 1 ] && [ -f "$kit_copy/uiset.ini" ]; then
   cmp -s "$scenario_dir/uiset-before.ini" "$kit_copy/uiset.ini" || fail "uiset.ini changed"
@@ -110,8 +111,11 @@ if [ "$code" = 24 ]; then
   cmp -s "$scenario_dir/flash-before.bin" "$notebook/flash.bin" || fail "nothing was to be erased, but the flash changed"
 fi
 if [ "$outcome" = log-copy ]; then
-  # The readout's block first, then the flash run's and Quillon's, each whole.
-  cmp -s <(cat "$kit_copy/KorrinFlash-check.log" "$kit_copy/KorrinFlash.log") "$prefix/drive_c/collected/ec update.log" ||
+  # In the order the runs ended, each block whole: the readout, the flash, the readout that
+  # confirms it, Quillon's.
+  block() { awk -v n="$2" 'BEGIN { RS = "\r\n\r\n"; ORS = "\r\n\r\n" } NR == n' "$kit_copy/$1"; }
+  cmp -s <(block KorrinFlash-check.log 1; block KorrinFlash.log 1; block KorrinFlash-check.log 2
+    block KorrinFlash.log 2) "$prefix/drive_c/collected/ec update.log" ||
     fail "the copy differs from the two run logs: $(cat "$prefix/drive_c/collected/ec update.log" 2>&1)"
 fi
 if [ "$code" = 0 ] || [ "$code" = 3010 ]; then

@@ -12,6 +12,7 @@
 #include "flasher/app/super_io_config.h"
 #include "deployment/modes/unattended_run.h"
 #include "platform/forms/application.h"
+#include "platform/os/machine_store.h"
 #include "platform/os/process_exit.h"
 #include "platform/os/program_files.h"
 #include "tests/support/engine_state.h"
@@ -38,6 +39,8 @@ void AppTest::NewWindow() {
 void AppTest::SetUp() {
   os::InterceptOrderlyExit(true);
   testsupport::ResetEngineState();
+  os::SetMachineStore({});
+  os::SetMachineStoreFailing(false, false);
   gSuperIo = SuperIoState{};
   gSettingPage = SettingPageState{};
   previousDirectory_ = std::filesystem::current_path();

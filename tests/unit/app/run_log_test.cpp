@@ -130,12 +130,19 @@ TEST_F(RunLogTest, ManualFlashThatTimesOutLeavesItsBlock) {
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[2], "Mode: manual");
   EXPECT_EQ(lines[3].rfind("Image: ", 0), 0u) << lines[3];
-  const std::vector<std::string> tail(lines.begin() + 7, lines.end());
+  std::vector<std::string> tail(lines.begin() + 7, lines.end());
+  // The manual flash marks the machine's update unfinished too, and its failed block names it.
+  const std::string unfinished =
+      "Unfinished update: image.bin, SHA-256 " + Sha256(std::string(100, '\x01')) + ", since ";
+  ASSERT_GE(tail.size(), 5u);
+  EXPECT_EQ(tail[4].rfind(unfinished, 0), 0u) << tail[4];
+  tail[4] = "Unfinished update";
   EXPECT_EQ(tail, (std::vector<std::string>{
                       "Bank 0: erase timed out, blank check timed out, program not run, verify not run",
                       "End command: 0xFE",
                       "BIN checksum: 0x00FE9CC8",
                       "ROM checksum: 0x00000000",
+                      "Unfinished update",
                       "Result: Fail",
                       "Exit code: none, the program goes on",
                   }));

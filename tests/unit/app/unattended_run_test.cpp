@@ -17,6 +17,7 @@
 #include "platform/os/program_files.h"
 #include "platform/os/sha256.h"
 #include "platform/os/file_write.h"
+#include "platform/os/machine_store.h"
 #include "platform/os/system_error_boxes.h"
 #include "tests/support/engine_state.h"
 
@@ -147,6 +148,7 @@ TEST_F(UnattendedRunTest, EachOutcomeHasItsExitCodeOutputAndBlock) {
       std::filesystem::remove(file);
     }
     os::ClearFileWriteFaults();
+    os::SetMachineStore({});
     testsupport::ResetEngineState();
     setenv("KORRIN_SIM_MACHINE", std::filesystem::absolute("notebook.machine").c_str(), 1);
     WriteFile("notebook.machine", kLifecycleMachine);

@@ -29,8 +29,9 @@ FakeLauncher RowWithTarget() {
   return launcher;
 }
 
+// The version is read again after the flash: the update counts once the notebook shows it.
 const std::vector<std::string> kReadThenFlash = {"identify", "check flasher", "quiet flasher /version", "record",
-                                                 "flasher /unattended"};
+                                                 "flasher /unattended", "quiet flasher /version"};
 const std::vector<std::string> kReadOnly = {"identify", "check flasher", "quiet flasher /version"};
 
 using CurrentVersionTest = LauncherModeTest;
@@ -81,7 +82,8 @@ TEST_F(CurrentVersionTest, ForceFlashesACurrentNotebookWithoutReadingItsVersion)
   FakeLauncher launcher = RowWithTarget();
   launcher.versionFile = "3.41";
   EXPECT_EQ(Run(launcher, {L"/silent", L"/force"}), 0);
-  EXPECT_EQ(launcher.steps, (std::vector<std::string>{"identify", "check flasher", "record", "flasher /unattended"}));
+  EXPECT_EQ(launcher.steps, (std::vector<std::string>{"identify", "check flasher", "record", "flasher /unattended",
+                                                      "quiet flasher /version"}));
   EXPECT_EQ(BlockFromMode(),
             "Mode: silent, forced\r\nBoard: 3D52\r\nModel: KR2R\r\nImage: R341.Bin\r\nTarget version: 3.41\r\n"
             "Version after: 3.41\r\nResult: started KorrinFlash.exe /unattended, it ended with 0\r\nExit code: 0\r\n\r\n");

@@ -9,6 +9,8 @@
 #include "deployment/modes/one_flasher.h"
 #include "deployment/modes/run_log_file.h"
 #include "deployment/modes/switches.h"
+#include "platform/os/clock.h"
+#include "platform/os/machine_store.h"
 #include "platform/os/program_files.h"
 
 namespace fs = std::filesystem;
@@ -41,6 +43,10 @@ std::optional<LauncherProgram::Refusal> FakeLauncher::RecordImageName() {
 LauncherProgram::ProgramRun FakeLauncher::RunFlasherToEnd(const std::wstring& parameters) {
   steps.push_back("flasher " + Narrow(parameters));
   guardFreeAtFlasher = GuardFree();
+  if (showsTargetAfterFlash && flasherRun.ended && flasherRun.value == 0 && TargetVersion()) {
+    versionRun = {true, 0};
+    versionFile = TargetVersion();
+  }
   return flasherRun;
 }
 
@@ -58,9 +64,14 @@ void LauncherModeTest::SetUp() {
   previousTmp_ = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
   setenv("TMPDIR", dir_.c_str(), 1);
   os::SetProgramFolder(dir_);
+  os::SetMachineStore({});
+  os::SetMachineStoreFailing(false, false);
+  // The wait for an EC to come back after a flash passes at once.
+  os::UseVirtualClock(true);
 }
 
 void LauncherModeTest::TearDown() {
+  os::UseVirtualClock(false);
   os::SetProgramArguments({});
   os::SetProgramFolder({});
   if (previousTmp_.empty()) {

@@ -22,6 +22,9 @@ struct FakeLauncher : LauncherProgram {
   ProgramRun versionRun{true, 0};
   std::optional<std::string> versionFile = "3.30";
   ProgramRun flasherRun{true, 0};
+  // After a flasher run that ends with 0, the notebook's readout works and shows its row's
+  // target, as a real EC shows the version its flash now holds.
+  bool showsTargetAfterFlash = true;
   std::string image;
   std::vector<std::string> steps;
   // Whether another could take the one-flasher guard while uiset.ini was written, and as the

@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "deployment/exit_codes.h"
+#include "deployment/modes/machine_record.h"
 #include "deployment/modes/running_version.h"
+#include "platform/os/machine_store.h"
 #include "tests/unit/deployment/launcher_mode_fixture.h"
 
 namespace {
@@ -79,8 +81,9 @@ void WriteKitSettings(const std::filesystem::path& folder) {
 TEST_F(NewerNotebookTest, SilentLeavesItAloneForceFlashesItCheckCountsItDone) {
   WriteKitSettings(dir_);
   const std::vector<std::string> readOnly = {"identify", "check flasher", "quiet flasher /version"};
+  // A verified flash is confirmed by a second readout.
   const std::vector<std::string> readThenFlash = {"identify", "check flasher", "quiet flasher /version", "record",
-                                                  "flasher /unattended"};
+                                                  "flasher /unattended", "quiet flasher /version"};
   struct Case {
     std::vector<std::wstring> arguments;
     std::string running;
@@ -93,7 +96,7 @@ TEST_F(NewerNotebookTest, SilentLeavesItAloneForceFlashesItCheckCountsItDone) {
        "EC firmware version 3.56 runs, newer than the target 3.41, nothing flashed"},
       {{L"/silent"}, "3.30", 0, readThenFlash, "started KorrinFlash.exe /unattended, it ended with 0"},
       {{L"/silent"}, "3.41", ExitCodeAlreadyCurrent, readOnly, "EC firmware version 3.41 already runs, nothing flashed"},
-      {{L"/silent", L"/force"}, "3.56", 0, {"identify", "check flasher", "record", "flasher /unattended"},
+      {{L"/silent", L"/force"}, "3.56", 0, {"identify", "check flasher", "record", "flasher /unattended", "quiet flasher /version"},
        "started KorrinFlash.exe /unattended, it ended with 0"},
       {{L"/check"}, "3.56", 0, readOnly,
        "board 3D52, model KR2R, image R341.Bin, running version 3.56, target version 3.41, newer than the target"},
@@ -108,6 +111,23 @@ TEST_F(NewerNotebookTest, SilentLeavesItAloneForceFlashesItCheckCountsItDone) {
     EXPECT_EQ(Run(launcher, c.arguments), c.code) << what;
     EXPECT_EQ(launcher.steps, c.steps) << what;
     EXPECT_EQ(output_, "Quillon: " + c.line + "; exit code " + std::to_string(c.code) + "\n") << what;
+  }
+}
+
+// A mark of an unfinished update outweighs a newer version as it does the target: the
+// version bytes lie in the first bank, which another kit may have written before it stopped.
+TEST_F(NewerNotebookTest, AMarkOfAnUnfinishedUpdateOutweighsANewerVersion) {
+  WriteKitSettings(dir_);
+  for (const wchar_t* mode : {L"/check", L"/silent"}) {
+    os::SetMachineStore({{UnfinishedImageValue, "R356.Bin"},
+                         {UnfinishedSha256Value, "ab12"},
+                         {UnfinishedTimeValue, "2026-12-14T15:39:03+00:00"}});
+    FakeLauncher launcher;
+    launcher.target = "3.41";
+    launcher.versionFile = "3.56";
+    const bool check = mode == std::wstring(L"/check");
+    // The flasher here leaves the mark as it was: the run counts as partly written.
+    EXPECT_EQ(Run(launcher, {mode}), check ? ExitCodeUpdateApplies : ExitCodeFailedPartlyWritten) << check;
   }
 }
 

@@ -91,6 +91,29 @@ TEST_F(SimulatedMachineTest, ClosingWritesTheStateAProgramLeftBehind) {
       << "banks count as changed against the flash the machine opened with";
 }
 
+// A program that ended with the EC in flash mode leaves it there for the next one, when the
+// machine keeps flash mode between programs; only the end command brings the EC back.
+TEST_F(SimulatedMachineTest, FlashModeLeftByOneProgramIsThereForTheNextWhenKept) {
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "kept" : "not kept");
+    const std::string machineText = std::string("flash-size=0x10000\nflash-file=flash.bin\nstate-file=state.txt\n") +
+                                    (kept ? "flash-mode-kept=1\n" : "");
+    auto machine = Open(machineText);
+    ASSERT_TRUE(machine);
+    FollowHost(machine->notebook()).EnterFlashMode();
+    ASSERT_TRUE(machine->notebook().InFlashMode());
+    machine.reset();
+    machine = Open(machineText);
+    ASSERT_TRUE(machine);
+    EXPECT_EQ(machine->notebook().InFlashMode(), kept);
+    FollowHost(machine->notebook()).SendEnd(sim::NotebookConfig{}.flashEndCommand);
+    EXPECT_FALSE(machine->notebook().InFlashMode());
+    machine.reset();
+    machine = Open(machineText);
+    EXPECT_FALSE(machine->notebook().InFlashMode());
+  }
+}
+
 TEST_F(SimulatedMachineTest, OnOpenTheEcStartsTheFirmwareItsFlashHolds) {
   std::vector<uint8_t> contents(0x10000, 0xFF);
   contents[0x8000] = 0x02;
