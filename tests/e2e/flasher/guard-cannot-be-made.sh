@@ -21,30 +21,6 @@ kit_state() {
   ls "$port_library" 2>/dev/null || echo "no port library installed"
 }
 
-# run_refused NAME [STEP...] -- COMMAND...: a program started in the kit copy with the
-# driver's steps beside it, after which the driver waits for its end, recording any other
-# box; checks its exit code and its standard output (expected: LINE in $line).
-run_refused() {
-  local name=$1 steps=() ended="$scenario_dir/$1-ended" rc=0
-  shift
-  while [ "$1" != -- ]; do
-    steps+=("$1")
-    shift
-  done
-  shift
-  (
-    code=0
-    cd "$kit_dir" && wine_exec "$prefix" "$@" >"$scenario_dir/$name.txt" 2>/dev/null || code=$?
-    echo "$code" >"$ended"
-  ) &
-  drive timeout 30 "${steps[@]}" ended "$(wine_windows_path "$ended")"
-  wait $!
-  rc=$(cat "$ended")
-  [ "$rc" = 30 ] || fail "$name: exit code $rc, expected 30"
-  cmp -s <(printf '%s\r\n' "$line") "$scenario_dir/$name.txt" ||
-    fail "$name: standard output '$(cat "$scenario_dir/$name.txt")', expected '$line'"
-}
-
 ready="$scenario_dir/holder-ready"
 stop="$scenario_dir/holder-stop"
 wine_exec "$prefix" "$holder" "$guard_name" "$(wine_windows_path "$ready")" "$(wine_windows_path "$stop")" &
@@ -56,13 +32,15 @@ done
 [ -e "$ready" ] || abort_scenario "the event holder did not make its event"
 kit_state >"$scenario_dir/kit-before.txt"
 
-line=$refusal
-run_refused unattended -- "$(wine_windows_path "$flasher")" /unattended
-run_refused default box 1 -- "$(wine_windows_path "$flasher")"
+run_second unattended -- "$(wine_windows_path "$flasher")" /unattended
+check_second unattended 30 "$refusal"
+run_second default box 1 -- "$(wine_windows_path "$flasher")"
+check_second default 30 "$refusal"
 expect_box Korrin "$refusal"
-line="Quillon: $refusal; exit code 30"
-run_refused silent -- Quillon.exe /silent
-run_refused check -- Quillon.exe /check
+for mode in silent check; do
+  run_second "$mode" -- Quillon.exe "/$mode"
+  check_second "$mode" 30 "Quillon: $refusal; exit code 30"
+done
 
 kit_state >"$scenario_dir/kit-after.txt"
 cmp -s "$scenario_dir/kit-before.txt" "$scenario_dir/kit-after.txt" ||

@@ -25,36 +25,6 @@ kit_state() {
   stat -c '%y' "$port_library"
 }
 
-# run_second NAME [STEP...] -- COMMAND...: a program started in the kit copy beside the
-# first flasher, with the driver's steps beside it (any process's boxes), after which the
-# driver waits for its end, recording any other box; sets second_exit, its standard output in
-# $scenario_dir/NAME.txt.
-run_second() {
-  local name=$1 steps=() ended="$scenario_dir/second-ended"
-  shift
-  while [ "$1" != -- ]; do
-    steps+=("$1")
-    shift
-  done
-  shift
-  rm -f "$ended"
-  (
-    rc=0
-    cd "$kit_dir" && wine_exec "$prefix" "$@" >"$scenario_dir/$name.txt" 2>/dev/null || rc=$?
-    echo "$rc" >"$ended"
-  ) &
-  drive timeout 30 "${steps[@]}" ended "$(wine_windows_path "$ended")"
-  wait $!
-  second_exit=$(cat "$ended")
-}
-
-check_second() {
-  local name=$1 code=$2 line=$3
-  [ "$second_exit" = "$code" ] || fail "$name: exit code $second_exit, expected $code"
-  cmp -s <(printf '%s\r\n' "$line") "$scenario_dir/$name.txt" ||
-    fail "$name: standard output '$(cat "$scenario_dir/$name.txt")', expected '$line'"
-}
-
 # Its window shows when the flash has begun, so the others start while it runs.
 start_slow_visible_flash
 kit_state >"$scenario_dir/kit-before.txt"

@@ -228,3 +228,34 @@ start_slow_visible_flash() {
   start_flasher
   drive timeout 60 process KorrinFlash.exe window TForm1 '*' wait-text 'right-of:Status :' 'Start Block....'
 }
+
+# run_second NAME [STEP...] -- COMMAND...: a program started in the kit copy beside another
+# (a running flasher, a holder of the guard's name), with the driver's steps beside it (any
+# process's boxes), after which the driver waits for its end, recording any other box; sets
+# second_exit, its standard output in $scenario_dir/NAME.txt.
+run_second() {
+  local name=$1 steps=() ended="$scenario_dir/second-ended"
+  shift
+  while [ "$1" != -- ]; do
+    steps+=("$1")
+    shift
+  done
+  shift
+  rm -f "$ended"
+  (
+    rc=0
+    cd "$kit_dir" && wine_exec "$prefix" "$@" >"$scenario_dir/$name.txt" 2>/dev/null || rc=$?
+    echo "$rc" >"$ended"
+  ) &
+  drive timeout 30 "${steps[@]}" ended "$(wine_windows_path "$ended")"
+  wait $!
+  second_exit=$(cat "$ended")
+}
+
+# check_second NAME CODE LINE: that program's exit code and its one line of standard output.
+check_second() {
+  local name=$1 code=$2 line=$3
+  [ "$second_exit" = "$code" ] || fail "$name: exit code $second_exit, expected $code"
+  cmp -s <(printf '%s\r\n' "$line") "$scenario_dir/$name.txt" ||
+    fail "$name: standard output '$(cat "$scenario_dir/$name.txt")', expected '$line'"
+}

@@ -21,13 +21,15 @@ image_sha256=$(sha256sum "$kit_copy/R341.Bin" | cut -d' ' -f1)
 started="started KorrinFlash.exe /unattended, it ended with"
 step=0
 
-# run_step SWITCH...: Quillon with these switches to its end; the run's log is kept aside.
+# run_step SWITCH...: Quillon with these switches to its end; the run's logs (the flash
+# runs' and the detection runs') are kept aside.
 run_step() {
   step=$((step + 1))
-  rm -f "$kit_copy/KorrinFlash.log"
+  rm -f "$kit_copy/KorrinFlash.log" "$kit_copy/KorrinFlash-check.log"
   run_launcher_to_end "$@"
   cp "$scenario_dir/stdout.txt" "$scenario_dir/stdout-$step.txt"
   cp "$kit_copy/KorrinFlash.log" "$scenario_dir/KorrinFlash-$step.log" 2>/dev/null || true
+  cp "$kit_copy/KorrinFlash-check.log" "$scenario_dir/KorrinFlash-check-$step.log" 2>/dev/null || true
   cp "$notebook/state.txt" "$scenario_dir/state-$step.txt" 2>/dev/null || true
 }
 
@@ -69,7 +71,7 @@ case $outcome in
     no_faults
     run_step /check
     expect 27 "board 3D52, model KR2R, image R341.Bin, running version 3.41, target version 3.41, update applies"
-    check_run_log_block "$kit_copy/KorrinFlash.log" Quillon "Mode: check" "Unfinished update: R341\.Bin, .*"
+    check_run_log_block "$kit_copy/KorrinFlash-check.log" Quillon "Mode: check" "Unfinished update: R341\.Bin, .*"
     run_step /silent
     expect 0 "$started 0"
     difference=$(simulated_flash_holds "$kit_copy/R341.Bin" "$notebook/flash.bin") ||
@@ -90,7 +92,7 @@ case $outcome in
     run_step /silent
     expect 25 "$started 25"
     cmp -s "$scenario_dir/flash-after-25.bin" "$notebook/flash.bin" || fail "the refused run changed the flash"
-    # The flasher's unattended block, after the version readout's.
+    # The flasher's unattended block (the version readout's is in KorrinFlash-check.log).
     unattended_block=$(tr -d '\r' <"$kit_copy/KorrinFlash.log" | sed -n '/^Mode: unattended$/,/^$/p')
     for line in "Banks: none erased" "Unfinished update: R341.Bin, SHA-256 $image_sha256, since " "Exit code: 25"; do
       grep -qF "$line" <<<"$unattended_block" || fail "the unattended block lacks '$line': $unattended_block"
