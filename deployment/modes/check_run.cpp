@@ -82,7 +82,8 @@ int RunCheck(LauncherProgram& launcher) {
       return guardRefusal.exitCode;
     }
   }
-  const std::optional<std::string> running = ReadRunningVersion(launcher);
+  std::string whyNotRead;
+  const std::optional<std::string> running = ReadRunningVersion(launcher, &whyNotRead);
   const std::string image = launcher.ChosenImage();
   const std::optional<std::string> target = launcher.TargetVersion();
   const MachineRecord machine = ReadMachineRecord();
@@ -96,6 +97,7 @@ int RunCheck(LauncherProgram& launcher) {
   block.Line("Model", codes.model);
   block.Line("Image", imageText);
   block.Line("Running version", VersionText(running));
+  if (!whyNotRead.empty()) block.Line("Version readout", whyNotRead);
   block.Line("Target version", targetText);
   AddUnfinishedUpdateLine(block, machine);
   block.Line("Result", VerdictText(verdict));

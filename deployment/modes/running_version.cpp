@@ -9,13 +9,26 @@
 #include "deployment/settings_lines.h"
 #include "platform/os/program_files.h"
 
-std::optional<std::string> ReadRunningVersion(LauncherProgram& launcher) {
+std::optional<std::string> ReadRunningVersion(LauncherProgram& launcher, std::string* whyNotRead) {
+  std::string why;
+  std::optional<std::string> label;
   // The readout's block goes where the tool asked for the log too.
   const std::wstring version(VersionSwitch, VersionSwitch + std::char_traits<char>::length(VersionSwitch));
   const LauncherProgram::ProgramRun run = launcher.RunFlasherQuietlyToEnd(version + PassedOnSwitches(RequestedSwitches()));
-  if (!run.ended || run.value != ExitCodeDone) return std::nullopt;
-  std::optional<std::string> label = launcher.VersionFileLine();
-  if (label && label->empty()) return std::nullopt;
+  const std::string readout = launcher.FlasherName() + " " + VersionSwitch;
+  if (!run.ended) {
+    why = readout + " could not be started or waited for, system error " + std::to_string(run.value);
+  } else if (run.value != ExitCodeDone) {
+    why = readout + " ended with " + std::to_string(run.value);
+  } else {
+    label = launcher.VersionFileLine();
+    if (!label) why = "EC_version.txt could not be read";
+    if (label && label->empty()) {
+      label.reset();
+      why = "EC_version.txt is empty";
+    }
+  }
+  if (whyNotRead != nullptr) *whyNotRead = why;
   return label;
 }
 

@@ -11,8 +11,9 @@
 #include "deployment/launcher_modes.h"
 
 // nullopt when the version could not be read: the flasher not started or ending with another
-// code, EC_version.txt unreadable or empty.
-std::optional<std::string> ReadRunningVersion(LauncherProgram& launcher);
+// code, EC_version.txt unreadable or empty; then whyNotRead, when given, says which, for the
+// run log, so that a readout that failed on one notebook of many explains itself.
+std::optional<std::string> ReadRunningVersion(LauncherProgram& launcher, std::string* whyNotRead = nullptr);
 
 // How the readout forms its label, as the kit's uiset.ini sets it: the two-number forms put
 // versions in order, major then minor; the others (one number, a number and a character,

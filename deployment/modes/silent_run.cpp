@@ -35,8 +35,9 @@ using Refusal = LauncherProgram::Refusal;
 
 Outcome Refused(const Refusal& refusal) { return {refusal.text, refusal.exitCode, true, false, refusal.kitMismatch}; }
 
-// Sets runningVersion to the version read for a row that names its target, unless forced.
-Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVersion) {
+// Sets runningVersion to the version read for a row that names its target, unless forced,
+// and whyNotRead when the readout gave none.
+Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVersion, std::string& whyNotRead) {
   if (const std::optional<Refusal> refusal = launcher.IdentifyUpdate()) return Refused(*refusal);
   if (const std::optional<Refusal> refusal = launcher.CheckFlasher()) return Refused(*refusal);
   // The readout's flasher would find the guard taken too; nobody would see its answer.
@@ -45,7 +46,7 @@ Outcome Update(LauncherProgram& launcher, std::optional<std::string>& runningVer
   }
   const std::optional<std::string> target = launcher.TargetVersion();
   if (target && !RequestedSwitches().force) {
-    runningVersion = ReadRunningVersion(launcher);
+    runningVersion = ReadRunningVersion(launcher, &whyNotRead);
     // A notebook that may hold an unfinished update is never left as it is.
     const MachineRecord machine = ReadMachineRecord();
     const bool mayBeUnfinished = UpdateMayBeUnfinished(machine);
@@ -92,7 +93,8 @@ int RunSilently(LauncherProgram& launcher) {
   os::SuppressSystemErrorBoxes();
   const std::string startedAt = os::LocalTimeIso8601();
   std::optional<std::string> runningVersion;
-  const Outcome outcome = Update(launcher, runningVersion);
+  std::string whyNotRead;
+  const Outcome outcome = Update(launcher, runningVersion, whyNotRead);
   deployment::RunLogBlock block = LauncherBlock(RequestedSwitches().force ? "silent, forced" : "silent", startedAt);
   const std::string image = launcher.ChosenImage();
   // Codes that were read: the machine was identified, with or without an image for it.
@@ -105,6 +107,7 @@ int RunSilently(LauncherProgram& launcher) {
   if (const std::optional<std::string> target = launcher.TargetVersion()) {
     block.Line("Target version", *target);
     if (!RequestedSwitches().force) block.Line("Running version", VersionText(runningVersion));
+    if (!whyNotRead.empty()) block.Line("Version readout", whyNotRead);
   }
   if (outcome.flasherEnded) block.Line("Version after", VersionText(launcher.VersionFileLine()));
   AddKitCheckLine(block, outcome.kitMismatch);

@@ -9,6 +9,8 @@ set(kf_time_limits
   "100|UnattendedRunTest.PowerThatCouldFailMidFlashRefusesTheRunBeforeAnythingIsTouched"
   "60|BankCycleTest.EveryChipModelHoldsTheImageWithItsFill"
   "45|RunLogTest.RunCutOffLeavesItsHeadAndTheBanksItDidOnDisk"
+  "45|UnfinishedUpdateRunTest.AMarkLeftByAFailedRunOutweighsEveryLaterFailureUntilARunVerifies"
+  "30|UnfinishedUpdateRunTest.AVerifiedRunWhoseEndCommandDidNotGoOutIsPartlyWritten"
   "45|LifecycleTest.StartsThatCannotFlashEndWithTheirOwnCodeAndFiles"
   "35|FlashProcedureTest.SlowEcStillTakesAWholeRunWithoutAViolation"
   "30|PortAccessTest.InstallWritesTheLibraryOnlyWhenTheFileThereDiffers"

@@ -139,6 +139,38 @@ TEST_F(CurrentVersionTest, CheckBlockNamesWhatItFound) {
             "Target version: 3.41\r\nResult: update applies\r\nExit code: 27\r\n\r\n");
 }
 
+// A readout that gave no version says why in the block, next to "not read", so that the one
+// notebook of many where it failed explains itself.
+TEST_F(CurrentVersionTest, BlockSaysWhyTheReadoutGaveNoVersion) {
+  struct Case {
+    LauncherProgram::ProgramRun versionRun;
+    std::optional<std::string> versionFile;
+    std::string line;  // "" for none
+  };
+  const Case cases[] = {
+      {{true, 0}, "3.30", ""},
+      {{true, 22}, "3.30", "Version readout: KorrinFlash.exe /version ended with 22"},
+      {{false, 2}, "3.30", "Version readout: KorrinFlash.exe /version could not be started or waited for, system error 2"},
+      {{true, 0}, std::nullopt, "Version readout: EC_version.txt could not be read"},
+      {{true, 0}, "", "Version readout: EC_version.txt is empty"},
+  };
+  for (const Case& c : cases) {
+    for (const wchar_t* mode : {L"/check", L"/silent"}) {
+      FakeLauncher launcher = RowWithTarget();
+      launcher.versionRun = c.versionRun;
+      launcher.versionFile = c.versionFile;
+      Run(launcher, {mode});
+      const std::string log = Log();
+      const size_t line = log.find("\r\nVersion readout: ");
+      if (c.line.empty()) {
+        EXPECT_EQ(line, std::string::npos) << log;
+      } else {
+        EXPECT_NE(log.find("\r\nRunning version: not read\r\n" + c.line + "\r\n"), std::string::npos) << log;
+      }
+    }
+  }
+}
+
 // /check with /silent (or /force) still flashes nothing.
 TEST_F(CurrentVersionTest, CheckWinsOverSilent) {
   FakeLauncher launcher = RowWithTarget();
