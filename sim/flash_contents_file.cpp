@@ -33,4 +33,23 @@ bool SaveFlashContents(const std::string& path, const std::vector<uint8_t>& cont
   return true;
 }
 
+bool FlashFileWriter::Open(const std::string& path, std::string* error) {
+  path_ = path;
+  file_ = std::fopen(path.c_str(), "r+b");
+  if (file_ == nullptr) *error = path + ": cannot be opened for writing";
+  return file_ != nullptr;
+}
+
+bool FlashFileWriter::Write(const std::vector<uint8_t>& contents, uint32_t first, uint32_t count,
+                            std::string* error) {
+  const bool written = std::fseek(file_, static_cast<long>(first), SEEK_SET) == 0 &&
+                       std::fwrite(contents.data() + first, 1, count, file_) == count && std::fflush(file_) == 0;
+  if (!written) *error = path_ + ": cannot be written";
+  return written;
+}
+
+FlashFileWriter::~FlashFileWriter() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
 }  // namespace sim

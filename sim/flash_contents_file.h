@@ -2,6 +2,7 @@
 // The file that keeps a simulated flash chip's contents between runs: the raw bytes,
 // exactly as large as the flash.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,19 @@ bool LoadFlashContents(const std::string& path, uint32_t flashSize, std::vector<
                        std::string* error);
 
 bool SaveFlashContents(const std::string& path, const std::vector<uint8_t>& contents, std::string* error);
+
+// The file kept open to write parts of the contents into it where they lie, each part
+// handed to the system before Write returns, so it outlives the program that wrote it.
+class FlashFileWriter {
+ public:
+  // An existing file of the flash's size, as LoadFlashContents leaves it.
+  bool Open(const std::string& path, std::string* error);
+  bool Write(const std::vector<uint8_t>& contents, uint32_t first, uint32_t count, std::string* error);
+  ~FlashFileWriter();
+
+ private:
+  std::string path_;
+  std::FILE* file_ = nullptr;
+};
 
 }  // namespace sim

@@ -235,6 +235,10 @@ const KeyRule kRules[] = {
     {"status-write-us", SetBusyTime<BusyKind::StatusWrite>},
     {"flash-mode-kept",
      [](const std::string& v, MachineDescription* m, std::string* e) { return SetSwitch(v, &m->flashModeKept, e); }},
+    {"flash-written-through",
+     [](const std::string& v, MachineDescription* m, std::string* e) {
+       return SetSwitch(v, &m->flashWrittenThrough, e);
+     }},
     {"no-ec",
      [](const std::string& v, MachineDescription* m, std::string* e) {
        return SetSwitch(v, &m->notebook.faults.noEc, e);

@@ -59,6 +59,9 @@
 //   kbc-stuck=1  no-acpi-ec=1
 // Between programs:
 //   flash-mode-kept=1               an EC left in flash mode is still in it at the next open
+//   flash-written-through=1         every erase and program step reaches the flash file as it
+//                                   acts, as a real chip keeps each byte the moment it is
+//                                   written: a program ended from outside leaves what it wrote
 // Numbers are decimal or hexadecimal after "0x"; switches are 0/1, true/false or yes/no.
 // No two devices may share a port, except that the EC channel may sit on the ACPI EC's
 // ports 0x66 and 0x62, where it then answers.
@@ -87,6 +90,7 @@ struct MachineDescription {
   // which the simulator never does): the machine opens in flash mode when its state file
   // says the last program left it so.
   bool flashModeKept = false;
+  bool flashWrittenThrough = false;  // see flash-written-through above
   BiosIdentity bios;
 };
 

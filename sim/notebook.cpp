@@ -1,6 +1,7 @@
 #include "sim/notebook.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "protocol/acpi_ec.h"
 #include "protocol/kbc8042.h"
@@ -165,6 +166,10 @@ const std::vector<std::string>& Notebook::Violations() const { return impl_->vio
 const NotebookConfig& Notebook::Config() const { return impl_->config; }
 
 void Notebook::SetFlashModeExitHandler(std::function<void()> handler) { impl_->onFlashModeExit = std::move(handler); }
+
+void Notebook::SetFlashWriteHandler(std::function<void(uint32_t first, uint32_t count)> handler) {
+  impl_->chip.SetArrayWriteHandler(std::move(handler));
+}
 
 void Notebook::StartEcFirmware() { impl_->CopyFirmwareStartBytes(); }
 

@@ -159,6 +159,8 @@ class Notebook {
   // Runs each time the EC leaves flash mode on an end command (the DLL saves the flash),
   // when the EC has begun its restart; with no restart time it has started its firmware.
   void SetFlashModeExitHandler(std::function<void()> handler);
+  // Runs after every erase and program step changed the flash, with the bytes it covers.
+  void SetFlashWriteHandler(std::function<void(uint32_t first, uint32_t count)> handler);
   // The EC starts the firmware in its flash: the firmware-start copies take their bytes
   // from the flash as it is now. The end of a restart does this; so does a machine that
   // opens with its flash contents.

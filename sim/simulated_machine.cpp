@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "sim/flash_contents_file.h"
 #include "sim/machine_state_file.h"
 
 namespace sim {
@@ -30,6 +29,16 @@ std::unique_ptr<SimulatedMachine> SimulatedMachine::Open(const std::string& mach
   std::unique_ptr<SimulatedMachine> machine(new SimulatedMachine(description));
   machine->openingFlash_ = contents;
   machine->notebook_.Flash() = std::move(contents);
+  if (description.flashWrittenThrough) {
+    if (!machine->flashWriter_.Open(description.flashFile, error)) return nullptr;
+    SimulatedMachine* self = machine.get();
+    machine->notebook_.SetFlashWriteHandler([self](uint32_t first, uint32_t count) {
+      std::string writeError;
+      if (!self->flashWriter_.Write(self->notebook_.Flash(), first, count, &writeError)) {
+        std::fprintf(stderr, "simulated notebook: %s\n", writeError.c_str());
+      }
+    });
+  }
   machine->notebook_.StartEcFirmware();  // the EC runs what its flash holds
   if (description.flashModeKept && LeftInFlashMode(description.stateFile)) machine->notebook_.ResumeFlashMode();
   return machine;

@@ -1,11 +1,13 @@
 #pragma once
 // A simulated notebook built from a machine file, whose flash contents persist in their
-// file: loaded on open, written back each time the EC leaves flash mode and on close.
+// file: loaded on open, written back each time the EC leaves flash mode and on close, and
+// with flash-written-through also part by part as each erase and program acts.
 // On open the EC starts the firmware the loaded flash holds.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "sim/flash_contents_file.h"
 #include "sim/machine_file.h"
 #include "sim/notebook.h"
 
@@ -29,6 +31,7 @@ class SimulatedMachine {
   MachineDescription description_;
   Notebook notebook_;
   std::vector<uint8_t> openingFlash_;  // what the state file compares the flash with
+  FlashFileWriter flashWriter_;        // used only with flash-written-through
 };
 
 }  // namespace sim

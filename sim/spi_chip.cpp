@@ -202,6 +202,7 @@ void SpiChip::Erase(uint32_t size, BusyKind kind, uint64_t nowUs) {
     if (static_cast<int64_t>(address / kBankSize) == faults_.unerasableBank) continue;
     storage_[address] = 0xFF;
   }
+  ReportWrite(static_cast<uint32_t>(first), size);
   StartBusy(kind, true, true, nowUs);
 }
 
@@ -209,6 +210,7 @@ void SpiChip::ProgramPage(uint64_t nowUs) {
   if (!AddressComplete() || dataCount_ == 0 || !MayWriteArray()) return;
   const uint32_t pageStart = address_ / traits_.pageSize * traits_.pageSize;
   for (uint32_t offset = 0; offset < traits_.pageSize; ++offset) ProgramByte(pageStart + offset, pageLatch_[offset]);
+  ReportWrite(Wrap(pageStart), traits_.pageSize);
   StartBusy(BusyKind::PageProgram, true, true, nowUs);
 }
 
@@ -225,6 +227,7 @@ void SpiChip::ProgramAaiStep(uint64_t nowUs) {
     aaiAddress_ = Wrap(address_);
   }
   for (uint32_t i = 0; i < AaiWidth(); ++i) ProgramByte(aaiAddress_ + i, data_[i]);
+  ReportWrite(aaiAddress_, AaiWidth());
   aaiAddress_ = Wrap(uint64_t{aaiAddress_} + AaiWidth());
   // The latch stays set through the whole sequence; the write disable ends it.
   StartBusy(BusyKind::AaiStep, false, true, nowUs);
@@ -304,6 +307,14 @@ void SpiChip::ProgramByte(uint32_t address, uint8_t value) {
   const uint32_t wrapped = Wrap(address);
   if (static_cast<int64_t>(wrapped) == faults_.stuckBitAddress) value |= faults_.stuckBitMask;
   storage_[wrapped] &= value;  // programming only clears bits
+}
+
+void SpiChip::ReportWrite(uint32_t first, uint32_t count) {
+  if (!onArrayWrite_) return;
+  const uint32_t size = static_cast<uint32_t>(storage_.size());
+  const uint32_t before = count < size - first ? count : size - first;
+  onArrayWrite_(first, before);
+  if (before < count) onArrayWrite_(0, count - before);
 }
 
 uint32_t SpiChip::Wrap(uint64_t address) const { return static_cast<uint32_t>(address % storage_.size()); }

@@ -6,6 +6,8 @@
 // busy) and the simulator records each refusal.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "protocol/spi_nor.h"
@@ -34,6 +36,11 @@ class SpiChip {
   // Busy time of every erase, program and status write so far at the configured times,
   // also when instant-flash let them finish at once.
   uint64_t BusyTotalUs() const { return busyTotalUs_; }
+  // Runs after every erase and program step changed the array, with the bytes it covers
+  // (a range inside the flash; one that wraps at its end comes in two).
+  void SetArrayWriteHandler(std::function<void(uint32_t first, uint32_t count)> handler) {
+    onArrayWrite_ = std::move(handler);
+  }
 
  private:
   void Begin(uint8_t opcode);
@@ -50,6 +57,7 @@ class SpiChip {
   void StartBusy(BusyKind kind, bool clearsWriteEnable, bool worksOnArray, uint64_t nowUs);
   void Refresh(uint64_t nowUs);
   void ProgramByte(uint32_t address, uint8_t value);
+  void ReportWrite(uint32_t first, uint32_t count);
   uint32_t Wrap(uint64_t address) const;
   uint32_t AaiWidth() const;
 
@@ -60,6 +68,7 @@ class SpiChip {
   std::array<uint32_t, kBusyKindCount> busyUs_;
   std::vector<uint8_t>& storage_;
   ViolationLog& log_;
+  std::function<void(uint32_t, uint32_t)> onArrayWrite_;
 
   uint8_t protectBits_ = kStatusAtPowerOn & SpiStatusProtectAll;
   bool writeEnabled_ = false;

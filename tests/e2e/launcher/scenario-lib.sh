@@ -212,6 +212,12 @@ check_no_dialog_behind_box() {
 # no window waited for input. The whole run takes about 10 s; the driver gives up at 60.
 run_launcher_to_end() {
   start_launcher "$@"
+  finish_launcher_run
+}
+
+# finish_launcher_run: the second half of run_launcher_to_end, for a launcher that
+# start_launcher started.
+finish_launcher_run() {
   drive process '*' timeout 60 ended "$(wine_windows_path "$launcher_ended")"
   wait "$launcher_pid" || true
   launcher_exit=$(cat "$launcher_ended")

@@ -9,6 +9,11 @@
 #                   refused) ends 25 too, not 24
 #   ec-not-back     the EC does not take the end command and stays in flash mode: 32, the
 #                   image recorded as not confirmed; /silent again flashes nothing (32)
+#   cut-off-after-bank0
+#                   the flasher of a /silent run ended from outside (as a tool's time-out or
+#                   a task manager ends it) once bank 0 verified, before bank 1 ended: the
+#                   flash holds bank 0 of the image (with the version bytes) and not bank 1,
+#                   the mark stays; /check says it applies (27), /silent flashes it (0)
 # Every outcome: no message box from any program.
 # Usage: unfinished.sh KIT DRIVER WORK ARTIFACTS NAME HELPERS... OUTCOME
 set -euo pipefail
@@ -24,9 +29,17 @@ step=0
 # run_step SWITCH...: Quillon with these switches to its end; the run's logs (the flash
 # runs' and the detection runs') are kept aside.
 run_step() {
+  begin_step
+  run_launcher_to_end "$@"
+  keep_step
+}
+
+begin_step() {
   step=$((step + 1))
   rm -f "$kit_copy/KorrinFlash.log" "$kit_copy/KorrinFlash-check.log"
-  run_launcher_to_end "$@"
+}
+
+keep_step() {
   cp "$scenario_dir/stdout.txt" "$scenario_dir/stdout-$step.txt"
   cp "$kit_copy/KorrinFlash.log" "$scenario_dir/KorrinFlash-$step.log" 2>/dev/null || true
   cp "$kit_copy/KorrinFlash-check.log" "$scenario_dir/KorrinFlash-check-$step.log" 2>/dev/null || true
@@ -51,6 +64,25 @@ record_value() {
     /^\[/ { inside = index($0, "[" key "]") == 1 }
     inside && index($0, name "=") == 1 { value = substr($0, length(name) + 2); gsub(/^"|"$/, "", value); print value }
   ' "$prefix/system.reg"
+}
+
+# bank_lines: the bank lines of the run log's block so far (it is written ahead).
+bank_lines() {
+  [ ! -f "$kit_copy/KorrinFlash.log" ] || tr -d '\r' <"$kit_copy/KorrinFlash.log" | grep '^Bank [0-9]*: ' || true
+}
+
+# end_flasher_after_bank0: once the run log shows bank 0 verified, and no line of bank 1,
+# ends the flasher from outside as a task manager does; within 60 s, or the scenario fails.
+end_flasher_after_bank0() {
+  local waited=0
+  until grep -q '^Bank 0: .*, verify passed$' <<<"$(bank_lines)"; do
+    [ "$waited" -lt 600 ] || abort_scenario "the run log never showed bank 0 verified: $(bank_lines)"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  grep -q '^Bank 1: ' <<<"$(bank_lines)" && abort_scenario "bank 1 had ended already: $(bank_lines)"
+  timeout 30 env WINEDEBUG=-all WINEPREFIX="$prefix" "$WINE_ENV_LOADER" taskkill /F /IM KorrinFlash.exe >"$scenario_dir/taskkill.txt" 2>&1 ||
+    abort_scenario "taskkill failed: $(cat "$scenario_dir/taskkill.txt")"
 }
 
 fails_in_bank1() {
@@ -112,6 +144,36 @@ case $outcome in
     run_step /silent
     expect 32 "this image verified here before, but the notebook did not show 3.41; nothing flashed"
     cmp -s "$scenario_dir/flash-unconfirmed.bin" "$notebook/flash.bin" || fail "the image was flashed again"
+    ;;
+  cut-off-after-bank0)
+    # A 64 KB erase takes 6 s (inside the flasher's poll limit): bank 1's erase is the time
+    # to end the flasher in. Every erase and program reaches the flash file as it acts, as
+    # on a real chip, so the flasher's end does not lose what it wrote.
+    set_machine flash-written-through 1
+    set_machine block-erase-64k-us 6000000
+    begin_step
+    start_launcher /silent
+    end_flasher_after_bank0
+    finish_launcher_run
+    keep_step
+    # Ended so, the flasher's exit code is 0 under Wine: the machine's record tells.
+    expect 25 "$started 0, but the machine's record holds the update unfinished"
+    [ "$(bank_lines)" = "$(grep '^Bank 0: ' <<<"$(bank_lines)")" ] || fail "the run went on: $(bank_lines)"
+    cmp -s -n 65536 "$kit_copy/R341.Bin" "$notebook/flash.bin" || fail "the flash does not hold bank 0 of R341.Bin"
+    cmp -s -n 32768 <(tail -c +65537 "$kit_copy/R341.Bin") <(tail -c +65537 "$notebook/flash.bin") &&
+      fail "the flash holds bank 1 of R341.Bin"
+    [ "$(record_value UnfinishedSHA256)" = "$image_sha256" ] ||
+      fail "the record holds no unfinished R341.Bin: '$(record_value UnfinishedSHA256)'"
+    sed -i '/^block-erase-64k-us=/d' "$machine"
+    run_step /check
+    expect 27 "board 3D52, model KR2R, image R341.Bin, running version 3.41, target version 3.41, update applies"
+    check_run_log_block "$kit_copy/KorrinFlash-check.log" Quillon "Mode: check" "Unfinished update: R341\.Bin, .*"
+    run_step /silent
+    expect 0 "$started 0"
+    difference=$(simulated_flash_holds "$kit_copy/R341.Bin" "$notebook/flash.bin") ||
+      fail "the flash does not hold R341.Bin: $difference"
+    [ -z "$(record_value UnfinishedSHA256)" ] || fail "the verified run left the mark"
+    [ "$(record_value ECVersion)" = 3.41 ] || fail "ECVersion: '$(record_value ECVersion)'"
     ;;
   *)
     echo "unknown outcome $outcome" >&2

@@ -2,8 +2,12 @@
 // when the EC leaves flash mode and when the machine closes, and so does its state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "follow_host.h"
 #include "protocol/ec_channel.h"
+#include "protocol/spi_nor.h"
 #include "sim/flash_contents_file.h"
 #include "sim/simulated_machine.h"
 #include "temp_dir.h"
@@ -62,6 +66,56 @@ TEST_F(SimulatedMachineTest, LeavingFlashModeAndClosingWriteTheFlashBack) {
   ProgramByte(host, 0x0200, 0x22);
   machine.reset();
   EXPECT_EQ(ReadBytes(dir_.Path("flash.bin"))[0x0200], 0x22);
+}
+
+// Written through, each erase and program step is in the file as soon as it acted, with the
+// EC still in flash mode: a program ended from outside leaves what it wrote.
+TEST_F(SimulatedMachineTest, WrittenThroughEachEraseAndProgramIsInTheFileAtOnce) {
+  struct WriteCase {
+    const char* what;
+    const char* chip;
+    uint8_t fill;  // the file before: what the step must change
+    std::function<void(FollowHost&)> write;
+    uint32_t first;
+    std::vector<uint8_t> bytes;
+  };
+  const WriteCase cases[] = {
+      {"block erase", "generic-jedec", 0x00, [](FollowHost& h) { h.Erase(SpiOpEraseBlock, 0x10000); }, 0x10000,
+       std::vector<uint8_t>(sim::kBankSize, 0xFF)},
+      {"page program", "generic-jedec", 0xFF, [](FollowHost& h) { h.PageProgram(0x10100, {0x11, 0x22}); }, 0x10100,
+       {0x11, 0x22}},
+      {"auto-address-increment steps", "sst-jedec", 0xFF,
+       [](FollowHost& h) {
+         h.WriteEnable();
+         // From the last byte: the first step wraps to the flash's first byte.
+         h.Command(SpiOpAaiWord, {0x01, 0xFF, 0xFF, 0x33, 0x44});
+         ASSERT_TRUE(h.WaitReady());
+         h.Command(SpiOpAaiWord, {0x55, 0x66});
+         ASSERT_TRUE(h.WaitReady());
+         h.Command(SpiOpWriteDisable);
+       },
+       0x1FFFF, {0x33, 0x44, 0x55, 0x66}},
+  };
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    const std::vector<uint8_t> before(0x20000, c.fill);
+    ASSERT_TRUE(sim::SaveFlashContents(dir_.Path("flash.bin"), before, &error));
+    auto machine = Open(std::string("chip=") + c.chip + "\nflash-size=0x20000\nflash-file=flash.bin\n" +
+                        "flash-written-through=1\n");
+    ASSERT_TRUE(machine);
+    FollowHost host(machine->notebook());
+    ASSERT_EQ(host.EnterFlashMode(), FlashModeAck);
+    host.Unprotect(c.chip == std::string("sst-jedec"));
+    c.write(host);
+    ASSERT_TRUE(machine->notebook().Violations().empty()) << machine->notebook().Violations()[0];
+    std::vector<uint8_t> expected = before;
+    for (size_t i = 0; i < c.bytes.size(); ++i) expected[(c.first + i) % expected.size()] = c.bytes[i];
+    const std::vector<uint8_t> file = ReadBytes(dir_.Path("flash.bin"));
+    ASSERT_EQ(file.size(), expected.size());
+    EXPECT_TRUE(file == expected) << "first difference at offset "
+                                  << std::mismatch(file.begin(), file.end(), expected.begin()).first - file.begin();
+  }
 }
 
 TEST_F(SimulatedMachineTest, ClosingWritesTheStateAProgramLeftBehind) {
