@@ -92,6 +92,22 @@ fails_in_bank1() {
 }
 no_faults() { sed -i '/^stuck-bit-\|^ack-override=\|^flash-end-command=/d' "$machine"; }
 
+# check_applies_then_silent_completes: on a notebook that shows the target with the mark
+# still there, /check says the update applies and names the mark (27), and /silent flashes
+# the whole image, clears the mark and records the version it shows (0).
+check_applies_then_silent_completes() {
+  run_step /check
+  expect 27 "board 3D52, model KR2R, image R341.Bin, running version 3.41, target version 3.41, update applies"
+  check_run_log_block "$kit_copy/KorrinFlash-check.log" Quillon "Mode: check" "Unfinished update: R341\.Bin, .*"
+  run_step /silent
+  expect 0 "$started 0"
+  difference=$(simulated_flash_holds "$kit_copy/R341.Bin" "$notebook/flash.bin") ||
+    fail "the flash does not hold R341.Bin: $difference"
+  [ -z "$(record_value UnfinishedSHA256)" ] || fail "the verified run left the mark"
+  [ "$(record_value ECVersion)" = 3.41 ] || fail "ECVersion: '$(record_value ECVersion)'"
+  [ "$(record_value ImageSHA256)" = "$image_sha256" ] || fail "ImageSHA256: '$(record_value ImageSHA256)'"
+}
+
 case $outcome in
   bank1-fails)
     fails_in_bank1
@@ -101,16 +117,7 @@ case $outcome in
       fail "the record holds no unfinished R341.Bin: '$(record_value UnfinishedSHA256)'"
     check_run_log_block "$kit_copy/KorrinFlash.log" Quillon "Unfinished update: R341\.Bin, SHA-256 $image_sha256, since .*"
     no_faults
-    run_step /check
-    expect 27 "board 3D52, model KR2R, image R341.Bin, running version 3.41, target version 3.41, update applies"
-    check_run_log_block "$kit_copy/KorrinFlash-check.log" Quillon "Mode: check" "Unfinished update: R341\.Bin, .*"
-    run_step /silent
-    expect 0 "$started 0"
-    difference=$(simulated_flash_holds "$kit_copy/R341.Bin" "$notebook/flash.bin") ||
-      fail "the flash does not hold R341.Bin: $difference"
-    [ -z "$(record_value UnfinishedSHA256)" ] || fail "the verified run left the mark"
-    [ "$(record_value ECVersion)" = 3.41 ] || fail "ECVersion: '$(record_value ECVersion)'"
-    [ "$(record_value ImageSHA256)" = "$image_sha256" ] || fail "ImageSHA256: '$(record_value ImageSHA256)'"
+    check_applies_then_silent_completes
     run_step /check
     expect 0 "board 3D52, model KR2R, image R341.Bin, running version 3.41, target version 3.41, current"
     ;;
@@ -165,15 +172,7 @@ case $outcome in
     [ "$(record_value UnfinishedSHA256)" = "$image_sha256" ] ||
       fail "the record holds no unfinished R341.Bin: '$(record_value UnfinishedSHA256)'"
     sed -i '/^block-erase-64k-us=/d' "$machine"
-    run_step /check
-    expect 27 "board 3D52, model KR2R, image R341.Bin, running version 3.41, target version 3.41, update applies"
-    check_run_log_block "$kit_copy/KorrinFlash-check.log" Quillon "Mode: check" "Unfinished update: R341\.Bin, .*"
-    run_step /silent
-    expect 0 "$started 0"
-    difference=$(simulated_flash_holds "$kit_copy/R341.Bin" "$notebook/flash.bin") ||
-      fail "the flash does not hold R341.Bin: $difference"
-    [ -z "$(record_value UnfinishedSHA256)" ] || fail "the verified run left the mark"
-    [ "$(record_value ECVersion)" = 3.41 ] || fail "ECVersion: '$(record_value ECVersion)'"
+    check_applies_then_silent_completes
     ;;
   *)
     echo "unknown outcome $outcome" >&2
