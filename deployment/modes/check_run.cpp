@@ -10,7 +10,6 @@
 #include "deployment/modes/run_log_file.h"
 #include "deployment/modes/running_version.h"
 #include "platform/os/program_files.h"
-#include "platform/os/single_instance.h"
 #include "platform/os/system_error_boxes.h"
 
 namespace {
@@ -73,14 +72,10 @@ int RunCheck(LauncherProgram& launcher) {
     Print(refusal->text, refusal->exitCode);
     return refusal->exitCode;
   }
-  {
-    // The readout's flasher would refuse to run beside it, and the log is the running one's.
-    const os::SingleInstance guard(FlasherGuardName);
-    if (!guard.Taken()) {
-      const FlasherGuardRefusal guardRefusal = RefusalOf(guard);
-      Print(guardRefusal.text, guardRefusal.exitCode);
-      return guardRefusal.exitCode;
-    }
+  // The readout's flasher would refuse to run beside it, and the log is the running one's.
+  if (const std::optional<FlasherGuardRefusal> refusal = FlasherGuardRefusalNow()) {
+    Print(refusal->text, refusal->exitCode);
+    return refusal->exitCode;
   }
   std::string whyNotRead;
   const std::optional<std::string> running = ReadRunningVersion(launcher, &whyNotRead);

@@ -1,12 +1,15 @@
 #include "deployment/modes/running_version.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
 #include "deployment/exit_codes.h"
 #include "deployment/modes/switches.h"
 #include "deployment/settings_lines.h"
+#include "platform/forms/ansi_text.h"
+#include "platform/forms/int_conversion.h"
 #include "platform/os/program_files.h"
 
 std::optional<std::string> ReadRunningVersion(LauncherProgram& launcher, std::string* whyNotRead) {
@@ -39,25 +42,11 @@ constexpr int kHexDisplayLine = 4;
 constexpr int kReadMethodLine = 5;
 constexpr int kReadBytesLine = 8;
 
-// An integer as the flasher takes it: decimal, or hexadecimal after "0x" or "$".
+// An integer as the flasher takes it, with the toolkit's conversion of its settings file.
 std::optional<long> IntegerOf(const std::string& text) {
-  size_t start = 0;
-  int base = 10;
-  if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0) {
-    start = 2;
-    base = 16;
-  } else if (text.rfind("$", 0) == 0) {
-    start = 1;
-    base = 16;
-  }
-  const std::string digits = text.substr(start);
-  if (digits.empty() || digits.size() > 8) return std::nullopt;
-  for (const char c : digits) {
-    if (!(base == 16 ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c)))) {
-      return std::nullopt;
-    }
-  }
-  return std::stol(digits, nullptr, base);
+  int32_t value = 0;
+  if (!forms::TryStrToInt(forms::AnsiToWide(text), &value)) return std::nullopt;
+  return value;
 }
 
 // A byte's number as the readout writes it: 1 to 3 decimal digits, or exactly two uppercase
